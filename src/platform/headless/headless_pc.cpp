@@ -1,0 +1,130 @@
+#include "platform/headless/headless_pc.hpp"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fenmoor {
+namespace {
+
+std::filesystem::path make_temporary_directory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fenmoor-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    return pattern;
+}
+
+}  // namespace
+
+Headless_pc::Headless_pc(Display_adapter adapter) : Headless_pc(adapter, make_temporary_directory()) {}
+
+Headless_pc::Headless_pc(Display_adapter adapter, std::filesystem::path directory)
+    : Emulated_pc(adapter, directory.string()), directory_(std::move(directory)) {}
+
+Headless_pc::~Headless_pc() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+void Headless_pc::type(std::initializer_list<std::uint8_t> bytes) {
+    keys_.insert(keys_.end(), bytes.begin(), bytes.end());
+}
+
+void Headless_pc::type(const std::string& bytes) {
+    for (char byte : bytes) {
+        keys_.push_back(static_cast<std::uint8_t>(byte));
+    }
+}
+
+void Headless_pc::fail(File_operation operation, const std::string& name) {
+    faults_.insert({operation, name});
+}
+
+bool Headless_pc::failing(File_operation operation, const std::string& name) const {
+    return faults_.count({operation, name}) != 0;
+}
+
+void Headless_pc::put_file(const std::string& name, const std::string& bytes) {
+    std::ofstream out(directory_ / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Headless_pc::file_bytes(const std::string& name) const {
+    std::ifstream in(directory_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Headless_pc::has_file(const std::string& name) const {
+    return std::filesystem::exists(directory_ / name);
+}
+
+int Headless_pc::file_exists(const char* name) {
+    return failing(File_operation::exists, name) ? -1 : Emulated_pc::file_exists(name);
+}
+
+int Headless_pc::open_for_reading(const char* name) {
+    return failing(File_operation::open_read, name) ? -1 : Emulated_pc::open_for_reading(name);
+}
+
+int Headless_pc::open_for_writing(const char* name) {
+    return failing(File_operation::open_write, name) ? -1 : Emulated_pc::open_for_writing(name);
+}
+
+int Headless_pc::read_file(int handle, void* buffer, std::uint16_t count) {
+    if (failing(File_operation::read, files().name_of(handle))) {
+        return -1;
+    }
+    return Emulated_pc::read_file(handle, buffer, count);
+}
+
+int Headless_pc::write_file(int handle, const void* buffer, std::uint16_t count) {
+    if (failing(File_operation::write, files().name_of(handle))) {
+        // As a full disk would: nothing lands, and the save is abandoned.
+        Emulated_pc::write_file(handle, buffer, 0);
+        files().abandon(handle);
+        return -1;
+    }
+    return Emulated_pc::write_file(handle, buffer, count);
+}
+
+int Headless_pc::close_file(int handle) {
+    if (failing(File_operation::close, files().name_of(handle))) {
+        files().abandon(handle);
+        Emulated_pc::close_file(handle);
+        return -1;
+    }
+    return Emulated_pc::close_file(handle);
+}
+
+std::int32_t Headless_pc::file_length(int handle) {
+    if (failing(File_operation::length, files().name_of(handle))) {
+        return -1;
+    }
+    return Emulated_pc::file_length(handle);
+}
+
+std::uint8_t* Headless_pc::allocate_far(std::uint16_t size) {
+    return fail_allocation_ ? nullptr : Emulated_pc::allocate_far(size);
+}
+
+void Headless_pc::console_write(const char* text) {
+    console_text_ += text;
+    Emulated_pc::console_write(text);
+}
+
+std::uint8_t Headless_pc::read_key() {
+    if (keys_.empty()) {
+        throw Keys_exhausted{};
+    }
+    std::uint8_t key = keys_.front();
+    keys_.pop_front();
+    ++keys_read_;
+    return key;
+}
+
+void Headless_pc::end_process(int status) { throw Program_exit{status}; }
+
+}  // namespace fenmoor

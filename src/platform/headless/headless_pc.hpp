@@ -1,0 +1,75 @@
+// The machine for tests: key bytes from a script, files in a temporary directory of its own,
+// failures injected into any file operation or the far allocation, and everything it shows or
+// wrote readable afterwards. Running out of keys ends the run with Keys_exhausted; ending the
+// program ends it with Program_exit, so a test can look at the state either way.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/emulated_pc.hpp"
+
+namespace fenmoor {
+
+struct Keys_exhausted {};
+struct Program_exit {
+    int status;
+};
+
+enum class File_operation { exists, open_read, open_write, read, write, close, length };
+
+class Headless_pc : public Emulated_pc {
+public:
+    explicit Headless_pc(Display_adapter adapter = colour_display);
+    ~Headless_pc() override;
+
+    // --- Script and faults ---------------------------------------------------------------
+    void type(std::initializer_list<std::uint8_t> bytes);
+    void type(const std::string& bytes);
+    std::size_t keys_left() const { return keys_.size(); }
+    // Makes every later `operation` on the file `name` fail.
+    void fail(File_operation operation, const std::string& name);
+    void fail_allocation() { fail_allocation_ = true; }
+
+    // --- The directory that stands for the current one -------------------------------------
+    const std::filesystem::path& directory() const { return directory_; }
+    void put_file(const std::string& name, const std::string& bytes);
+    std::string file_bytes(const std::string& name) const;
+    bool has_file(const std::string& name) const;
+
+    // Everything written to standard output.
+    const std::string& console_text() const { return console_text_; }
+    std::uint64_t keys_read() const { return keys_read_; }
+
+    int file_exists(const char* name) override;
+    int open_for_reading(const char* name) override;
+    int open_for_writing(const char* name) override;
+    int read_file(int handle, void* buffer, std::uint16_t count) override;
+    int write_file(int handle, const void* buffer, std::uint16_t count) override;
+    int close_file(int handle) override;
+    std::int32_t file_length(int handle) override;
+    std::uint8_t* allocate_far(std::uint16_t size) override;
+    void console_write(const char* text) override;
+    std::uint8_t read_key() override;
+
+protected:
+    void end_process(int status) override;
+
+private:
+    Headless_pc(Display_adapter adapter, std::filesystem::path directory);
+    bool failing(File_operation operation, const std::string& name) const;
+
+    std::filesystem::path directory_;
+    std::deque<std::uint8_t> keys_;
+    std::set<std::pair<File_operation, std::string>> faults_;
+    bool fail_allocation_ = false;
+    std::string console_text_;
+    std::uint64_t keys_read_ = 0;
+};
+
+}  // namespace fenmoor
