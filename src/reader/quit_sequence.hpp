@@ -1,0 +1,12 @@
+// The quit sequence: offers to save the bookmarks and changed colours, asks for confirmation,
+// sets back the display and ends the program.
+#pragma once
+
+#include "reader/reader.hpp"
+
+namespace fenmoor {
+
+// Returns only when the user decides to go on reading.
+void quit_reader(Reader& reader);
+
+}  // namespace fenmoor
