@@ -20,6 +20,7 @@ struct Decoded_page {
 // Decodes the stream starting at `offset` in `story`. Output that would pass the last cell is cut
 // there; a stream that runs off the end of `story` leaves the rest of the page blank. Nothing
 // outside `story` is read.
-Decoded_page decode_page(std::span<const std::uint8_t> story, std::uint32_t offset, Page_text& page);
+Decoded_page decode_page(std::span<const std::uint8_t> story, std::uint32_t offset,
+                         Page_text& page);
 
 }  // namespace fenmoor

@@ -11,9 +11,9 @@ inline constexpr int page_columns = 80;
 inline constexpr int page_rows = 25;
 inline constexpr int page_cells = page_columns * page_rows;
 
-inline constexpr std::uint8_t run_code = 0x04;      // then n: n + 1 blanks
-inline constexpr std::uint8_t newline_code = 0x0A;  // blanks to the end of the row, by its rules
-inline constexpr std::uint8_t fill_code = 0xFE;     // blanks to the end of the page
+inline constexpr std::uint8_t run_code = 0x04;       // then n: n + 1 blanks
+inline constexpr std::uint8_t newline_code = 0x0A;   // blanks to the end of the row, by its rules
+inline constexpr std::uint8_t fill_code = 0xFE;      // blanks to the end of the page
 inline constexpr std::uint8_t end_sign_byte = 0xF0;  // first on a page: the end of a branch
 inline constexpr int longest_run = 255;              // n = 254; n = 255 is taken as 256 blanks
 
@@ -27,9 +27,9 @@ inline constexpr int digraph_count = 24;
 
 // Digraph codes 0xE0-0xEF and 0xF1-0xF8: the index of each code's pair in digraph_table.
 inline constexpr std::array<std::int8_t, 25> digraph_of_code = {
-    0, 4, 5, 8, 11, 13, 1, 9, 16, 17, 18, 14, 2, 20, 15, 3,  // 0xE0-0xEF
-    -1,                                                        // 0xF0 is a literal
-    6, 22, 10, 23, 12, 21, 19, 7};                             // 0xF1-0xF8
+    0,  4,  5,  8,  11, 13, 1,  9, 16, 17, 18, 14, 2, 20, 15, 3,  // 0xE0-0xEF
+    -1,                                                           // 0xF0 is a literal
+    6,  22, 10, 23, 12, 21, 19, 7};                               // 0xF1-0xF8
 
 // The index of the pair that `code` stands for, or -1 when it is no digraph code.
 constexpr int digraph_index(std::uint8_t code) {

@@ -10,7 +10,7 @@
 namespace fenmoor {
 
 class Dos_files {
-public:
+  public:
     // `directory` is the folder that stands for the current directory; "" is the process's own.
     explicit Dos_files(std::string directory = "");
     ~Dos_files();
@@ -31,13 +31,13 @@ public:
     // The name a handle was opened under, or "" for no such handle.
     std::string name_of(int handle) const;
 
-private:
+  private:
     struct Open_file {
         int descriptor = -1;
         std::string name;
         std::string temporary_name;  // set while writing
-        bool write_failed = false;  // a write returned -1, so the caller has told the user
-        bool incomplete = false;    // a write stopped short without saying so
+        bool write_failed = false;   // a write returned -1, so the caller has told the user
+        bool incomplete = false;     // a write stopped short without saying so
     };
 
     std::string path_of(const std::string& name) const;

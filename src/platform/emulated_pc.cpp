@@ -29,17 +29,27 @@ Emulated_pc::~Emulated_pc() {
     }
 }
 
-int Emulated_pc::file_exists(const char* name) { return files_.exists(name); }
-int Emulated_pc::open_for_reading(const char* name) { return files_.open_for_reading(name); }
-int Emulated_pc::open_for_writing(const char* name) { return files_.open_for_writing(name); }
+int Emulated_pc::file_exists(const char* name) {
+    return files_.exists(name);
+}
+int Emulated_pc::open_for_reading(const char* name) {
+    return files_.open_for_reading(name);
+}
+int Emulated_pc::open_for_writing(const char* name) {
+    return files_.open_for_writing(name);
+}
 int Emulated_pc::read_file(int handle, void* buffer, std::uint16_t count) {
     return files_.read(handle, buffer, count);
 }
 int Emulated_pc::write_file(int handle, const void* buffer, std::uint16_t count) {
     return files_.write(handle, buffer, count);
 }
-int Emulated_pc::close_file(int handle) { return files_.close(handle); }
-std::int32_t Emulated_pc::file_length(int handle) { return files_.length(handle); }
+int Emulated_pc::close_file(int handle) {
+    return files_.close(handle);
+}
+std::int32_t Emulated_pc::file_length(int handle) {
+    return files_.length(handle);
+}
 
 std::uint8_t* Emulated_pc::allocate_far(std::uint16_t size) {
     if (size > largest_far_block) {
@@ -123,9 +133,8 @@ void Emulated_pc::bios_set_cursor(std::uint8_t, std::uint8_t row, std::uint8_t c
     cursor_column_ = column;
 }
 
-void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute,
-                                 std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
-                                 std::uint8_t right) {
+void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute, std::uint8_t top,
+                                 std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
     int last_row = std::min<int>(bottom, display_rows - 1);
     int last_column = std::min<int>(right, display_columns - 1);
     if (top > last_row || left > last_column) {
@@ -144,7 +153,9 @@ void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute
     }
 }
 
-std::uint8_t Emulated_pc::bios_get_video_mode() { return mode_; }
+std::uint8_t Emulated_pc::bios_get_video_mode() {
+    return mode_;
+}
 
 std::uint16_t Emulated_pc::bios_equipment_word() {
     // One diskette drive and a maths-free machine, with the display's two bits.

@@ -33,7 +33,7 @@ inline constexpr Display_adapter monochrome_display{3, 7};
 inline constexpr Display_adapter forty_column_display{1, 1};
 
 class Emulated_pc : public Pc {
-public:
+  public:
     Emulated_pc(Display_adapter adapter, std::string directory);
     ~Emulated_pc() override;
     Emulated_pc(const Emulated_pc&) = delete;
@@ -71,7 +71,9 @@ public:
     std::span<const std::uint16_t, display_cells> cells_at(Far_address base) const;
     int cursor_row() const { return cursor_row_; }
     int cursor_column() const { return cursor_column_; }
-    bool cursor_hidden() const { return cursor_row_ >= display_rows || cursor_column_ >= display_columns; }
+    bool cursor_hidden() const {
+        return cursor_row_ >= display_rows || cursor_column_ >= display_columns;
+    }
     // Completed waits for a retrace seen on the status port.
     std::uint64_t retrace_waits() const { return retrace_waits_; }
     std::uint64_t status_reads() const { return status_reads_; }
@@ -79,10 +81,10 @@ public:
     int far_blocks_held() const { return static_cast<int>(far_blocks_.size()); }
     const std::vector<std::uint8_t>& mode_history() const { return mode_history_; }
 
-protected:
+  protected:
     Dos_files& files() { return files_; }
 
-private:
+  private:
     std::uint16_t* cell_for(Far_address address);
     std::span<std::uint16_t, display_cells> active_cells();
     void teletype(char character);
@@ -90,7 +92,7 @@ private:
 
     Display_adapter adapter_;
     std::uint8_t mode_;
-    std::array<std::uint16_t, 0x4000 / 2> colour_memory_{};  // 16 KB at B800:0000
+    std::array<std::uint16_t, 0x4000 / 2> colour_memory_{};      // 16 KB at B800:0000
     std::array<std::uint16_t, 0x1000 / 2> monochrome_memory_{};  // 4 KB at B000:0000
     int cursor_row_ = 0;
     int cursor_column_ = 0;

@@ -12,7 +12,7 @@
 namespace fenmoor {
 
 class Pc {
-public:
+  public:
     virtual ~Pc() = default;
 
     // --- Files, by bare name in the current directory -------------------------------------
@@ -54,12 +54,13 @@ public:
     }
 
     // --- BIOS video (interrupt 10h) and equipment list (interrupt 11h) ------------------------
-    virtual void bios_set_video_mode(std::uint8_t mode) = 0;                            // 00h
-    virtual void bios_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) = 0;  // 02h
+    virtual void bios_set_video_mode(std::uint8_t mode) = 0;  // 00h
+    virtual void bios_set_cursor(std::uint8_t page, std::uint8_t row,
+                                 std::uint8_t column) = 0;  // 02h
     // 06h: scrolls the window up by `lines`; 0 blanks the whole window. Rows and columns from 0.
     virtual void bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute, std::uint8_t top,
                                 std::uint8_t left, std::uint8_t bottom, std::uint8_t right) = 0;
-    virtual std::uint8_t bios_get_video_mode() = 0;  // 0Fh, the mode byte
+    virtual std::uint8_t bios_get_video_mode() = 0;   // 0Fh, the mode byte
     virtual std::uint16_t bios_equipment_word() = 0;  // 11h
 
     // --- Ports and video memory ------------------------------------------------------------
@@ -68,7 +69,7 @@ public:
     virtual std::uint16_t read_video(Far_address address) = 0;
     virtual void write_video(Far_address address, std::uint16_t cell) = 0;
 
-protected:
+  protected:
     // Ends the process (or, for tests, the run) with this status; never returns.
     virtual void end_process(int status) = 0;
 };

@@ -18,9 +18,9 @@ enum File_error_piece {
 };
 
 inline constexpr const char* file_error_pieces[9] = {
-    "Error ",          "opening ",        "reading ",
-    "closing ",        "writing ",        "REED.CFG.  ",
-    "BOOKMARK.DAT.  ", "Press any key to continue.", "MARSHLND.HTX",
+    "Error ",       "opening ",    "reading ",        "closing ",
+    "writing ",     "REED.CFG.  ", "BOOKMARK.DAT.  ", "Press any key to continue.",
+    "MARSHLND.HTX",
 };
 
 // Tells the user, waits for one key, and returns: the caller goes on as if nothing happened.

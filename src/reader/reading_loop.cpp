@@ -25,7 +25,9 @@ constexpr std::uint8_t page_up_scan = 0x49;
 constexpr std::uint8_t down_scan = 0x50;
 constexpr std::uint8_t page_down_scan = 0x51;
 
-constexpr bool is_extended_prefix(std::uint8_t byte) { return byte == 0x00 || byte == 0xE0; }
+constexpr bool is_extended_prefix(std::uint8_t byte) {
+    return byte == 0x00 || byte == 0xE0;
+}
 
 std::uint8_t upper_case(std::uint8_t key) {
     return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;

@@ -16,7 +16,7 @@ struct Door_selection {
 };
 
 class Reading_loop {
-public:
+  public:
     explicit Reading_loop(Reader& reader) : reader_(reader) {}
 
     // Reads keys for ever; the program ends in the quit sequence.
@@ -26,7 +26,7 @@ public:
 
     const Door_selection& selection() const { return selection_; }
 
-private:
+  private:
     void take_plain_key(std::uint8_t key);
     void take_extended_key(std::uint8_t scan_code);
     void draw_door(int door, std::uint16_t attr);

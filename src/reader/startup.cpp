@@ -24,8 +24,8 @@ constexpr std::uint8_t enter_key = 0x0D;
 constexpr std::uint8_t escape_key = 0x1B;
 
 [[noreturn]] void refuse_story_file(Reader& reader) {
-    std::string message = std::string("\n") + file_error_pieces[story_file_piece] +
-                          " has been corrupted.\n";
+    std::string message =
+        std::string("\n") + file_error_pieces[story_file_piece] + " has been corrupted.\n";
     reader.pc.console_write(message.c_str());
     reader.pc.exit_program(0);
 }
@@ -57,8 +57,7 @@ void load_story_text(Reader& reader) {
     reader.story_text = pc.allocate_far(size);
     if (reader.story_text == nullptr) {
         std::string message = std::string("\n") + file_error_pieces[error_piece] +
-                              "allocating memory for " + file_error_pieces[story_file_piece] +
-                              "\n";
+                              "allocating memory for " + file_error_pieces[story_file_piece] + "\n";
         pc.console_write(message.c_str());
         pc.exit_program(0);
     }

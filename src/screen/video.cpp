@@ -35,14 +35,24 @@ void restore_screen(Reader& reader) {
     }
 }
 
-void hide_cursor(Reader& reader) { reader.pc.bios_set_cursor(0, 0xFF, 0xFF); }
+void hide_cursor(Reader& reader) {
+    reader.pc.bios_set_cursor(0, 0xFF, 0xFF);
+}
 
-void clear_screen(Reader& reader) { reader.pc.bios_scroll_up(0, 0x07, 0, 0, 0x18, 0x4F); }
+void clear_screen(Reader& reader) {
+    reader.pc.bios_scroll_up(0, 0x07, 0, 0, 0x18, 0x4F);
+}
 
-std::uint8_t get_video_mode(Reader& reader) { return reader.pc.bios_get_video_mode(); }
+std::uint8_t get_video_mode(Reader& reader) {
+    return reader.pc.bios_get_video_mode();
+}
 
-void set_video_mode(Reader& reader, std::uint8_t mode) { reader.pc.bios_set_video_mode(mode); }
+void set_video_mode(Reader& reader, std::uint8_t mode) {
+    reader.pc.bios_set_video_mode(mode);
+}
 
-int equipment_video(Reader& reader) { return (reader.pc.bios_equipment_word() >> 4) & 3; }
+int equipment_video(Reader& reader) {
+    return (reader.pc.bios_equipment_word() >> 4) & 3;
+}
 
 }  // namespace fenmoor

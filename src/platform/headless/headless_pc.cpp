@@ -19,7 +19,8 @@ std::filesystem::path make_temporary_directory() {
 
 }  // namespace
 
-Headless_pc::Headless_pc(Display_adapter adapter) : Headless_pc(adapter, make_temporary_directory()) {}
+Headless_pc::Headless_pc(Display_adapter adapter)
+    : Headless_pc(adapter, make_temporary_directory()) {}
 
 Headless_pc::Headless_pc(Display_adapter adapter, std::filesystem::path directory)
     : Emulated_pc(adapter, directory.string()), directory_(std::move(directory)) {}
@@ -125,6 +126,8 @@ std::uint8_t Headless_pc::read_key() {
     return key;
 }
 
-void Headless_pc::end_process(int status) { throw Program_exit{status}; }
+void Headless_pc::end_process(int status) {
+    throw Program_exit{status};
+}
 
 }  // namespace fenmoor

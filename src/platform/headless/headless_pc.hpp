@@ -24,7 +24,7 @@ struct Program_exit {
 enum class File_operation { exists, open_read, open_write, read, write, close, length };
 
 class Headless_pc : public Emulated_pc {
-public:
+  public:
     explicit Headless_pc(Display_adapter adapter = colour_display);
     ~Headless_pc() override;
 
@@ -57,10 +57,10 @@ public:
     void console_write(const char* text) override;
     std::uint8_t read_key() override;
 
-protected:
+  protected:
     void end_process(int status) override;
 
-private:
+  private:
     Headless_pc(Display_adapter adapter, std::filesystem::path directory);
     bool failing(File_operation operation, const std::string& name) const;
 

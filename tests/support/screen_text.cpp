@@ -1,0 +1,69 @@
+#include "screen_text.hpp"
+
+#include <cstdio>
+
+#include "platform/cp437.hpp"
+
+namespace fenmoor::testing {
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::uint16_t cell(Cells cells, int row, int column) {
+    return cells[(row - 1) * display_columns + (column - 1)];
+}
+
+}  // namespace
+
+std::string row_text(Cells cells, int row, int first, int last) {
+    std::string out;
+    for (int column = first; column <= last; ++column) {
+        append_utf8(out, cp437_to_unicode(cell(cells, row, column) & 0xFF));
+    }
+    return out;
+}
+
+std::string row_attributes(Cells cells, int row, int first, int last) {
+    std::string out;
+    for (int column = first; column <= last; ++column) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", cell(cells, row, column) >> 8);
+        out += hex;
+    }
+    return out;
+}
+
+std::uint8_t char_at(Cells cells, int row, int column) { return cell(cells, row, column) & 0xFF; }
+
+std::uint8_t attribute_at(Cells cells, int row, int column) {
+    return cell(cells, row, column) >> 8;
+}
+
+std::string screen_text(Cells cells) {
+    std::string out;
+    for (int row = 1; row <= display_rows; ++row) {
+        out += row_text(cells, row) + "\n";
+    }
+    return out;
+}
+
+std::string repeated(const std::string& piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+}  // namespace fenmoor::testing

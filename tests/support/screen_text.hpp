@@ -1,0 +1,28 @@
+// Reading the emulated screen in tests: a row as text (code page 437 shown as Unicode) and as
+// attributes (two hex digits a cell), so that expectations read like the screen itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/emulated_pc.hpp"
+
+namespace fenmoor::testing {
+
+using Cells = std::span<const std::uint16_t, display_cells>;
+
+// Row `row` (from 1), columns `first` to `last` (from 1), as UTF-8 text.
+std::string row_text(Cells cells, int row, int first = 1, int last = display_columns);
+// The same cells' attributes: two hex digits each, no separators.
+std::string row_attributes(Cells cells, int row, int first = 1, int last = display_columns);
+// The character and the attribute of one cell.
+std::uint8_t char_at(Cells cells, int row, int column);
+std::uint8_t attribute_at(Cells cells, int row, int column);
+// The whole screen, 25 lines of 80 characters.
+std::string screen_text(Cells cells);
+
+// A text of `count` times `piece`.
+std::string repeated(const std::string& piece, int count);
+
+}  // namespace fenmoor::testing
