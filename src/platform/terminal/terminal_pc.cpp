@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,9 +20,10 @@ namespace {
 // Long enough for the terminal to deliver the rest of an escape sequence, short enough that a
 // lone Esc feels immediate.
 constexpr int escape_delay_ms = 25;
-// Interrupted waits in a row that are taken for signals (a resize, a return from Ctrl-Z); past
-// this the input is taken to be gone.
-constexpr int interrupted_waits_allowed = 64;
+// A key wait that ends without a key was cut short by a signal (a resize, a return from
+// Ctrl-Z), which the terminal library may report more than once; this many in a row, with no key
+// between them, means the input is gone (the terminal closed) and the program ends.
+constexpr int keyless_waits_allowed = 16;
 
 void write_to_stdout(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -59,7 +59,7 @@ Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
       facts_(std::move(facts)),
       palette_(palette_for(facts_)) {
     sent_.fill(unknown_cell);
-    terminal_guard::install(STDIN_FILENO, facts_.restore_text);
+    terminal_guard::install(STDIN_FILENO, facts_.leave_text, facts_.enter_text);
 }
 
 Terminal_pc::~Terminal_pc() { give_back_screen(); }
@@ -88,7 +88,6 @@ void Terminal_pc::take_screen() {
         std::fflush(stdout);
         std::_Exit(1);
     }
-    terminal_guard::set_screen_taken(true);
     screen_ = Screen::taken;
     cbreak();
     noecho();
@@ -102,6 +101,7 @@ void Terminal_pc::take_screen() {
     if (palette_ != Cell_palette::monochrome) {
         start_color();
     }
+    terminal_guard::set_screen_taken(true);
     redraw_whole_ = true;
 }
 
@@ -172,19 +172,22 @@ std::uint8_t Terminal_pc::read_key() {
         }
         return byte;
     }
-    int interrupted = 0;
+    int keyless_waits = 0;
     for (;;) {
         present();
         wint_t key = 0;
-        errno = 0;
         int kind = get_wch(&key);
+        if (terminal_guard::take_continued()) {
+            redraw_whole_ = true;  // back from Ctrl-Z: the shell had the terminal meanwhile
+            notice_shown_ = false;
+        }
         if (kind == ERR) {
-            if (errno == EINTR && ++interrupted < interrupted_waits_allowed) {
+            if (++keyless_waits < keyless_waits_allowed) {
                 continue;
             }
             end_of_input();
         }
-        interrupted = 0;
+        keyless_waits = 0;
         if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
             redraw_whole_ = true;
             notice_shown_ = false;

@@ -75,11 +75,13 @@ Terminal_facts probe_terminal() {
     if (described) {
         facts.colours = number("colors");
         facts.clear_text = capability("clear");
-        facts.restore_text = capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                             capability("rmcup");
+        facts.leave_text = capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                           capability("rmcup");
+        facts.enter_text = capability("smcup") + capability("smkx") + capability("civis");
     } else {
         // Enough for any terminal of the last decades.
-        facts.restore_text = "\033[0m\033[?25h\033[?1049l";
+        facts.leave_text = "\033[0m\033[?25h\033[?1049l";
+        facts.enter_text = "\033[?1049h\033[?25l";
     }
 
     winsize size{};

@@ -18,7 +18,8 @@ struct Terminal_facts {
     bool no_colour = false;  // NO_COLOR is set and not empty
     bool unicode = true;     // the locale's character set is UTF-8
     std::string clear_text;    // clears the terminal; "" when it is not known
-    std::string restore_text;  // plain attributes, the cursor shown, the alternate screen left
+    std::string leave_text;  // plain attributes, the cursor shown, the alternate screen left
+    std::string enter_text;  // the alternate screen, the keypad's own codes, the cursor hidden
 };
 
 // The display a terminal stands for: colour (equipment bits 2, mode 3) when it has colours and
