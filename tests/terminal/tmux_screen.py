@@ -41,21 +41,25 @@ class Cell:
         return f"Cell({self.char!r} fg={self.fg} bg={self.bg} {flags})"
 
 
-def parse_styled_line(text):
-    """The cells of one line of `capture-pane -e` output, with their colours and flags."""
-    text = OTHER_ESCAPE.sub("", text)
+def parse_styled_screen(text):
+    """The cells of each line of `capture-pane -e` output, with their colours and flags. The
+    output sets a style only where it changes, so a line starts in the style the one before it
+    ended in."""
     state = dict(fg=None, bg=None, bold=False, underline=False, blink=False, reverse=False)
-    cells = []
-    at = 0
-    while at < len(text):
-        match = SGR.match(text, at)
-        if match:
-            apply_sgr(state, match.group(1))
-            at = match.end()
-            continue
-        cells.append(Cell(text[at], **state))
-        at += 1
-    return cells
+    rows = []
+    for line in OTHER_ESCAPE.sub("", text).split("\n"):
+        cells = []
+        at = 0
+        while at < len(line):
+            match = SGR.match(line, at)
+            if match:
+                apply_sgr(state, match.group(1))
+                at = match.end()
+                continue
+            cells.append(Cell(line[at], **state))
+            at += 1
+        rows.append(cells)
+    return rows
 
 
 def apply_sgr(state, parameters):
@@ -171,8 +175,8 @@ class Session:
         return line.ljust(self.width())
 
     def styled_row(self, row):
-        lines = self.tmux.run("capture-pane", "-p", "-e", "-t", self.name).split("\n")
-        return parse_styled_line(lines[row - 1]) if row - 1 < len(lines) else []
+        rows = parse_styled_screen(self.tmux.run("capture-pane", "-p", "-e", "-t", self.name))
+        return rows[row - 1] if row - 1 < len(rows) else []
 
     def value(self, format_text):
         return self.tmux.run("display-message", "-p", "-t", self.name, format_text).strip()
