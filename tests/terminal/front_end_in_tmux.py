@@ -6,6 +6,7 @@ Usage: front_end_in_tmux.py PATH_TO_TERMINAL_CHECK [unittest arguments]
 Exits 77 (skipped) when tmux is not installed."""
 
 import os
+import signal
 import sys
 import time
 import unittest
@@ -177,15 +178,21 @@ class Front_end(unittest.TestCase):
         self.assertTrue(session.cursor_shown())
         self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
 
-    def test_sigterm_gives_the_terminal_back(self):
-        session = self.start_drawn()
-        pid = session.program_pid(os.path.basename(CHECK))
-        self.assertIsNotNone(pid)
-        os.kill(pid, 15)
-        session.wait_for_prompt()
-        self.assertEqual(session.exit_status(), 128 + 15)
-        self.assertFalse(session.alternate_screen())
-        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+    def test_ending_signals_give_the_terminal_back(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGABRT,
+                              signal.SIGSEGV):
+            with self.subTest(signal=signal_number.name):
+                session = self.start_drawn()
+                pid = session.program_pid(os.path.basename(CHECK))
+                self.assertIsNotNone(pid)
+                os.kill(pid, signal_number)
+                session.wait_for_prompt()
+                # The signal took its default course after the terminal was put back.
+                self.assertEqual(session.exit_status(), 128 + signal_number)
+                self.assertFalse(session.alternate_screen())
+                self.assertTrue(session.cursor_shown())
+                self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+                session.close()
 
     def test_ctrl_z_then_fg_draws_the_screen_whole(self):
         session = self.start_drawn()
