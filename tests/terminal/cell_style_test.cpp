@@ -17,8 +17,8 @@ struct Style_case {
 };
 
 // Terminal colours.
-constexpr int black = 0, red = 1, green = 2, yellow = 3, blue = 4, magenta = 5, cyan = 6,
-              white = 7, bright = 8;
+constexpr int black = 0, red = 1, green = 2, yellow = 3, blue = 4, magenta = 5, cyan = 6, white = 7,
+              bright = 8;
 
 constexpr Cell_style colours(int foreground, int background) {
     return Cell_style{.foreground = foreground, .background = background};

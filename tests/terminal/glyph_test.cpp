@@ -4,10 +4,9 @@
 
 #include <string>
 
+#include "case_name.hpp"
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
-
-#include "case_name.hpp"
 
 namespace fenmoor {
 namespace {
@@ -19,13 +18,20 @@ struct Unicode_case {
 };
 
 const Unicode_case unicode_cases[] = {
-    {"NulIsBlank", 0x00, U' '},          {"SmilingFace", 0x01, U'☺'},
-    {"Note", 0x0D, U'♪'},                {"DownArrow", 0x19, U'↓'},
-    {"House", 0x7F, U'⌂'},               {"EndOfBranchSign", 0xF0, U'≡'},
-    {"SmallBullet", 0xF9, U'∙'},         {"SquareRoot", 0xFB, U'√'},
-    {"LightShade", 0xB0, U'░'},          {"FullBlock", 0xDB, U'█'},
-    {"LowerHalfBlock", 0xDC, U'▄'},      {"UpperHalfBlock", 0xDF, U'▀'},
-    {"DoubleUpperLeft", 0xC9, U'╔'},     {"SingleVertical", 0xB3, U'│'},
+    {"NulIsBlank", 0x00, U' '},
+    {"SmilingFace", 0x01, U'☺'},
+    {"Note", 0x0D, U'♪'},
+    {"DownArrow", 0x19, U'↓'},
+    {"House", 0x7F, U'⌂'},
+    {"EndOfBranchSign", 0xF0, U'≡'},
+    {"SmallBullet", 0xF9, U'∙'},
+    {"SquareRoot", 0xFB, U'√'},
+    {"LightShade", 0xB0, U'░'},
+    {"FullBlock", 0xDB, U'█'},
+    {"LowerHalfBlock", 0xDC, U'▄'},
+    {"UpperHalfBlock", 0xDF, U'▀'},
+    {"DoubleUpperLeft", 0xC9, U'╔'},
+    {"SingleVertical", 0xB3, U'│'},
     {"PrintableAsItIs", 'F', U'F'},
 };
 

@@ -17,9 +17,15 @@ struct Key_case {
     Pc_key_bytes expected;
 };
 
-constexpr Pc_key_bytes one(std::uint8_t byte) { return {{byte, 0}, 1}; }
-constexpr Pc_key_bytes two(std::uint8_t prefix, std::uint8_t scan) { return {{prefix, scan}, 2}; }
-constexpr Pc_key_bytes none() { return {}; }
+constexpr Pc_key_bytes one(std::uint8_t byte) {
+    return {{byte, 0}, 1};
+}
+constexpr Pc_key_bytes two(std::uint8_t prefix, std::uint8_t scan) {
+    return {{prefix, scan}, 2};
+}
+constexpr Pc_key_bytes none() {
+    return {};
+}
 
 const Key_case key_cases[] = {
     {"Up", true, KEY_UP, two(0xE0, 0x48)},
@@ -76,8 +82,7 @@ TEST_P(Key_translation, GivesThePcBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, testing::ValuesIn(key_cases),
-                         case_name<Key_case>);
+INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, testing::ValuesIn(key_cases), case_name<Key_case>);
 
 }  // namespace
 }  // namespace fenmoor

@@ -71,7 +71,9 @@ const Padding_case padding_cases[] = {
 
 class Padding : public testing::TestWithParam<Padding_case> {};
 
-TEST_P(Padding, IsTakenOut) { EXPECT_EQ(without_padding(GetParam().text), GetParam().plain); }
+TEST_P(Padding, IsTakenOut) {
+    EXPECT_EQ(without_padding(GetParam().text), GetParam().plain);
+}
 
 INSTANTIATE_TEST_SUITE_P(Strings, Padding, testing::ValuesIn(padding_cases),
                          case_name<Padding_case>);

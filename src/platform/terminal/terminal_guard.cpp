@@ -39,7 +39,7 @@ void write_all(const Prepared_text& text) {
     const char* bytes = text.bytes.data();
     std::size_t length = text.length;
     while (length > 0) {
-        ssize_t written = ::write(terminal_descriptor, bytes, length);
+        ssize_t written = ::write(STDOUT_FILENO, bytes, length);
         if (written < 0 && errno == EINTR) {
             continue;
         }

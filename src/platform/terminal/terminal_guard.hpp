@@ -11,10 +11,11 @@
 
 namespace fenmoor::terminal_guard {
 
-// Saves the terminal modes of `terminal` (a descriptor of the terminal) and installs the
-// handlers. `leave_text` puts the screen back (attributes, cursor, keypad, alternate screen);
-// `enter_text` takes it again after a stop (alternate screen, keypad, hidden cursor). Either is
-// written only while the screen is taken. Call once, before the screen is taken.
+// Saves the terminal modes of `terminal` (the descriptor keys are read from) and installs the
+// handlers; the strings go to standard output, where the screen is drawn. `leave_text` puts the
+// screen back (attributes, cursor, keypad, alternate screen); `enter_text` takes it again after a
+// stop (alternate screen, keypad, hidden cursor). Either is written only while the screen is taken.
+// Call once, before the screen is taken.
 void install(int terminal, const std::string& leave_text, const std::string& enter_text);
 
 // Whether the screen is taken, so that a signal must give it back. Taking it also saves the

@@ -1,13 +1,12 @@
 #include "platform/terminal/terminal_pc.hpp"
 
+#include <curses.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <curses.h>
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
@@ -52,7 +51,8 @@ std::vector<std::string> wrapped(const std::string& text, int width) {
 
 }  // namespace
 
-Terminal_pc::Terminal_pc(std::string directory) : Terminal_pc(probe_terminal(), std::move(directory)) {}
+Terminal_pc::Terminal_pc(std::string directory)
+    : Terminal_pc(probe_terminal(), std::move(directory)) {}
 
 Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
     : Emulated_pc(adapter_for(facts), std::move(directory)),
@@ -62,7 +62,9 @@ Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
     terminal_guard::install(STDIN_FILENO, facts_.leave_text, facts_.enter_text);
 }
 
-Terminal_pc::~Terminal_pc() { give_back_screen(); }
+Terminal_pc::~Terminal_pc() {
+    give_back_screen();
+}
 
 // --- Taking and giving back the screen ----------------------------------------------------------
 
@@ -120,7 +122,9 @@ void Terminal_pc::end_process(int status) {
     std::exit(status);
 }
 
-void Terminal_pc::end_of_input() { Terminal_pc::end_process(0); }
+void Terminal_pc::end_of_input() {
+    Terminal_pc::end_process(0);
+}
 
 // --- Video operations that touch the screen -----------------------------------------------------
 
@@ -134,9 +138,8 @@ void Terminal_pc::bios_set_cursor(std::uint8_t page, std::uint8_t row, std::uint
     Emulated_pc::bios_set_cursor(page, row, column);
 }
 
-void Terminal_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute,
-                                 std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
-                                 std::uint8_t right) {
+void Terminal_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute, std::uint8_t top,
+                                 std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
     touch_screen();
     Emulated_pc::bios_scroll_up(lines, fill_attribute, top, left, bottom, right);
 }
@@ -241,8 +244,10 @@ void Terminal_pc::draw_size_notice() {
                          std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
     std::vector<std::string> lines = wrapped(notice, COLS > 0 ? COLS : 1);
     erase();
-    int top = LINES > static_cast<int>(lines.size()) ? (LINES - static_cast<int>(lines.size())) / 2 : 0;
-    for (std::size_t line = 0; line < lines.size() && top + static_cast<int>(line) < LINES; ++line) {
+    int top =
+        LINES > static_cast<int>(lines.size()) ? (LINES - static_cast<int>(lines.size())) / 2 : 0;
+    for (std::size_t line = 0; line < lines.size() && top + static_cast<int>(line) < LINES;
+         ++line) {
         int width = static_cast<int>(lines[line].size());
         int left = COLS > width ? (COLS - width) / 2 : 0;
         mvaddnstr(top + static_cast<int>(line), left, lines[line].c_str(), COLS - left);

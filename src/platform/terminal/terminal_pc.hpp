@@ -18,7 +18,7 @@
 namespace fenmoor {
 
 class Terminal_pc : public Emulated_pc {
-public:
+  public:
     // Files are looked for in `directory` ("" for the current one). Needs a terminal on standard
     // input and output.
     explicit Terminal_pc(std::string directory = "");
@@ -33,10 +33,10 @@ public:
                         std::uint8_t left, std::uint8_t bottom, std::uint8_t right) override;
     void write_video(Far_address address, std::uint16_t cell) override;
 
-protected:
+  protected:
     [[noreturn]] void end_process(int status) override;
 
-private:
+  private:
     enum class Screen { untouched, plain, taken, given_back };
 
     Terminal_pc(Terminal_facts facts, std::string directory);
@@ -60,7 +60,8 @@ private:
     bool notice_shown_ = false;
     bool redraw_whole_ = true;
     std::optional<std::uint8_t> pending_key_;
-    std::array<short, 16 * 8> pairs_{};  // colour pair of each foreground and background, 0 none yet
+    std::array<short, 16 * 8>
+        pairs_{};  // colour pair of each foreground and background, 0 none yet
     short next_pair_ = 1;
 };
 

@@ -1,16 +1,15 @@
 #include "platform/terminal/terminal_probe.hpp"
 
+#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-
-#include <curses.h>
-#include <term.h>
 
 namespace fenmoor {
 namespace {
@@ -28,7 +27,9 @@ std::string capability(const char* name) {
     return without_padding(text);
 }
 
-int number(const char* name) { return std::max(0, tigetnum(name)); }
+int number(const char* name) {
+    return std::max(0, tigetnum(name));
+}
 
 }  // namespace
 
@@ -75,8 +76,8 @@ Terminal_facts probe_terminal() {
     if (described) {
         facts.colours = number("colors");
         facts.clear_text = capability("clear");
-        facts.leave_text = capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                           capability("rmcup");
+        facts.leave_text =
+            capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
         facts.enter_text = capability("smcup") + capability("smkx") + capability("civis");
     } else {
         // Enough for any terminal of the last decades.

@@ -17,7 +17,7 @@ struct Terminal_facts {
     int colours = 0;         // 0 for none
     bool no_colour = false;  // NO_COLOR is set and not empty
     bool unicode = true;     // the locale's character set is UTF-8
-    std::string clear_text;    // clears the terminal; "" when it is not known
+    std::string clear_text;  // clears the terminal; "" when it is not known
     std::string leave_text;  // plain attributes, the cursor shown, the alternate screen left
     std::string enter_text;  // the alternate screen, the keypad's own codes, the cursor hidden
 };
