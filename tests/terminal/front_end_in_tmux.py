@@ -147,6 +147,23 @@ class Front_end(unittest.TestCase):
                                  (bold, underline, reverse, blink))
                 self.assertIsNone(cell.fg)
 
+    def test_eight_colour_terminal_shows_bright_as_bold(self):
+        session = self.start_drawn(environment={"TERM": "screen"})
+        for attribute, foreground, background, bold in ((0x1E, 3, 4, True), (0x06, 3, 0, False),
+                                                        (0x4F, 7, 1, True), (0x17, 7, 4, False)):
+            with self.subTest(attribute=f"{attribute:02X}"):
+                row, column = attribute_place(attribute)
+                cell = session.styled_row(row)[column - 1]
+                self.assertEqual((cell.fg, cell.bg, cell.bold), (foreground, background, bold))
+
+    def test_terminal_without_colours_is_monochrome(self):
+        session = self.start_drawn(environment={"TERM": "vt100"})
+        for attribute, underline, reverse in ((0x01, True, False), (0x70, False, True)):
+            with self.subTest(attribute=f"{attribute:02X}"):
+                row, column = attribute_place(attribute)
+                cell = session.styled_row(row)[column - 1]
+                self.assertEqual((cell.underline, cell.reverse, cell.fg), (underline, reverse, None))
+
     def test_console_output_goes_onto_the_screen_as_a_teletype(self):
         session = self.start_drawn()
         session.keys("t")

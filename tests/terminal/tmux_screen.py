@@ -115,6 +115,9 @@ class Tmux:
             config.write("set -g escape-time 0\n")
             config.write("set -g history-limit 0\n")
         self.sessions = 0
+        # The server ends with its last session; one that lives as long as the checks keeps a
+        # new session from racing with that ending.
+        self.run("new-session", "-d", "-s", "keeper", "exec sleep 86400")
 
     def run(self, *arguments, check=True):
         result = subprocess.run(["tmux", "-L", self.socket, "-f", self.config, *arguments],
