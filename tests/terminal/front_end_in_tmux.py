@@ -1,0 +1,294 @@
+"""The terminal front end in a real terminal (tmux), driven by terminal_check: keys arrive as the
+PC's bytes, cells show the code page 437 glyphs in the right colours or monochrome styles, and the
+terminal is given back whole on every way out.
+
+Usage: front_end_in_tmux.py PATH_TO_TERMINAL_CHECK [unittest arguments]
+Exits 77 (skipped) when tmux is not installed."""
+
+import os
+import signal
+import sys
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_screen  # noqa: E402
+
+CHECK = None
+TMUX = None
+
+# Where terminal_check draws: glyph g at row 2 + g // 16, column 3 + 2 * (g % 16); attribute a
+# at row 2 + a // 16, column 40 + 2 * (a % 16), on an "X". Rows and columns count from 1.
+
+
+def glyph_place(byte):
+    return 2 + byte // 16, 3 + 2 * (byte % 16)
+
+
+def attribute_place(attribute):
+    return 2 + attribute // 16, 40 + 2 * (attribute % 16)
+
+
+KEY_CASES = [
+    # (name, tmux key, the bytes the reader gets)
+    ("up", "Up", "E0 48"),
+    ("down", "Down", "E0 50"),
+    ("left", "Left", "E0 4B"),
+    ("right", "Right", "E0 4D"),
+    ("home", "Home", "E0 47"),
+    ("end", "End", "E0 4F"),
+    ("page_up", "PPage", "E0 49"),
+    ("page_down", "NPage", "E0 51"),
+    ("insert", "IC", "E0 52"),
+    ("delete", "DC", "E0 53"),
+    ("f1", "F1", "00 3B"),
+    ("f2", "F2", "00 3C"),
+    ("f10", "F10", "00 44"),
+    ("backspace", "BSpace", "08"),
+    ("ctrl_h", "C-h", "08"),
+    ("enter", "Enter", "0D"),
+    ("ctrl_j", "C-j", "0D"),
+    ("escape", "Escape", "1B"),
+    ("tab", "Tab", "09"),
+    ("space", "Space", "20"),
+    ("letter", "b", "62"),
+    ("capital", "B", "42"),
+    ("digit", "5", "35"),
+]
+
+GLYPH_CASES = [
+    # (byte, glyph)
+    (0x01, "☺"), (0x0D, "♪"), (0x19, "↓"), (0x7F, "⌂"), (0xF0, "≡"), (0xF9, "∙"), (0xFB, "√"),
+    (0xB0, "░"), (0xDB, "█"), (0xC9, "╔"), (0xDC, "▄"), (0x41, "A"),
+]
+
+COLOUR_CASES = [
+    # (name, attribute, foreground, background, blink) in the terminal's colours
+    ("light_grey_on_black", 0x07, 7, 0, False),
+    ("blue_is_blue", 0x01, 4, 0, False),
+    ("red_is_red", 0x04, 1, 0, False),
+    ("brown_is_normal_yellow", 0x06, 3, 0, False),
+    ("yellow_is_bright_yellow", 0x1E, 11, 4, False),
+    ("bright_white_on_red", 0x4F, 15, 1, False),
+    ("black_on_brown", 0x60, 0, 3, False),
+    ("magenta_on_blue", 0x15, 5, 4, False),
+    ("dark_grey_is_colour_8", 0x08, 8, 0, False),
+    ("blink_bit_blinks", 0x9E, 11, 4, True),
+]
+
+MONOCHROME_CASES = [
+    # (name, attribute, shown, bold, underline, reverse, blink)
+    ("normal", 0x07, True, False, False, False, False),
+    ("bright", 0x0F, True, True, False, False, False),
+    ("underline", 0x01, True, False, True, False, False),
+    ("reverse", 0x70, True, False, False, True, False),
+    ("reverse_blinking", 0xF0, True, False, False, True, True),
+    ("black_invisible", 0x00, False, False, False, False, False),
+    ("dark_grey_invisible", 0x08, False, False, False, False, False),
+]
+
+
+class Front_end(unittest.TestCase):
+    def start(self, width=80, height=25, environment=None):
+        self.session = TMUX.session(width, height, environment)
+        self.addCleanup(self.session.close)
+        self.session.type_line(CHECK)
+        return self.session
+
+    def start_drawn(self, **settings):
+        session = self.start(**settings)
+        session.wait_for_text("Attributes 00-FF")
+        return session
+
+    def test_keys_arrive_as_pc_bytes(self):
+        session = self.start_drawn()
+        for count, (name, key, expected) in enumerate(KEY_CASES, start=1):
+            with self.subTest(key=name):
+                session.keys(key)
+                session.wait_for_text(f"Key {count}: ")
+                self.assertEqual(session.row(20).strip(), f"Key {count}: {expected}")
+
+    def test_glyphs_are_code_page_437(self):
+        session = self.start_drawn()
+        for byte, glyph in GLYPH_CASES:
+            with self.subTest(byte=f"{byte:02X}"):
+                row, column = glyph_place(byte)
+                self.assertEqual(session.row(row)[column - 1], glyph)
+
+    def test_glyphs_fall_back_where_the_locale_is_not_utf8(self):
+        session = self.start_drawn(environment={"LANG": "C", "LC_ALL": "C"})
+        for byte, fallback in ((0xDB, "0"), (0xC4, "q"), (0x01, "@"), (0x41, "A")):
+            with self.subTest(byte=f"{byte:02X}"):
+                row, column = glyph_place(byte)
+                self.assertEqual(session.row(row)[column - 1], fallback)
+
+    def test_colours_are_the_terminals_own(self):
+        session = self.start_drawn()
+        for name, attribute, foreground, background, blink in COLOUR_CASES:
+            with self.subTest(attribute=name):
+                row, column = attribute_place(attribute)
+                cell = session.styled_row(row)[column - 1]
+                self.assertEqual(cell.char, "X")
+                # tmux may report colour 7 on 0 as the default colours it equals.
+                self.assertIn(cell.fg, (foreground, None) if foreground == 7 else (foreground,))
+                self.assertIn(cell.bg, (background, None) if background == 0 else (background,))
+                self.assertEqual(cell.blink, blink)
+                self.assertFalse(cell.bold, "bright foregrounds are colours 8-15, not bold")
+
+    def test_monochrome_when_no_colour_is_asked(self):
+        session = self.start_drawn(environment={"NO_COLOR": "1"})
+        for name, attribute, shown, bold, underline, reverse, blink in MONOCHROME_CASES:
+            with self.subTest(attribute=name):
+                row, column = attribute_place(attribute)
+                cell = session.styled_row(row)[column - 1]
+                self.assertEqual(cell.char, "X" if shown else " ")
+                self.assertEqual((cell.bold, cell.underline, cell.reverse, cell.blink),
+                                 (bold, underline, reverse, blink))
+                self.assertIsNone(cell.fg)
+
+    def test_eight_colour_terminal_shows_bright_as_bold(self):
+        session = self.start_drawn(environment={"TERM": "screen"})
+        for attribute, foreground, background, bold in ((0x1E, 3, 4, True), (0x06, 3, 0, False),
+                                                        (0x4F, 7, 1, True), (0x17, 7, 4, False)):
+            with self.subTest(attribute=f"{attribute:02X}"):
+                row, column = attribute_place(attribute)
+                cell = session.styled_row(row)[column - 1]
+                self.assertEqual((cell.fg, cell.bg, cell.bold), (foreground, background, bold))
+
+    def test_terminal_without_colours_is_monochrome(self):
+        session = self.start_drawn(environment={"TERM": "vt100"})
+        for attribute, underline, reverse in ((0x01, True, False), (0x70, False, True)):
+            with self.subTest(attribute=f"{attribute:02X}"):
+                row, column = attribute_place(attribute)
+                cell = session.styled_row(row)[column - 1]
+                self.assertEqual((cell.underline, cell.reverse, cell.fg), (underline, reverse, None))
+
+    def test_console_output_goes_onto_the_screen_as_a_teletype(self):
+        session = self.start_drawn()
+        session.keys("t")
+        session.wait_for_text("Key 1: 74")
+        # The cursor is hidden off the screen: the line starts on the bottom row, and its line
+        # end scrolls the screen up by one.
+        self.assertTrue(session.row(24).startswith("A console line."))
+        self.assertTrue(session.row(1).startswith("0 "))
+
+    def test_ending_gives_the_terminal_back(self):
+        session = self.start_drawn()
+        self.assertTrue(session.alternate_screen())
+        self.assertFalse(session.cursor_shown())
+        session.keys("q")
+        session.wait_for_prompt()
+        self.assertEqual(session.exit_status(), 0)
+        self.assertFalse(session.alternate_screen())
+        self.assertTrue(session.cursor_shown())
+        # What was written before the screen was taken is still there, as ordinary output.
+        self.assertIn("Before the screen: ordinary output.", session.text())
+        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+
+    def test_ctrl_c_gives_the_terminal_back(self):
+        session = self.start_drawn()
+        session.keys("C-c")
+        session.wait_for_prompt()
+        self.assertEqual(session.exit_status(), 130)
+        self.assertFalse(session.alternate_screen())
+        self.assertTrue(session.cursor_shown())
+        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+
+    def test_ending_signals_give_the_terminal_back(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGABRT,
+                              signal.SIGSEGV):
+            with self.subTest(signal=signal_number.name):
+                session = self.start_drawn()
+                pid = session.program_pid(os.path.basename(CHECK))
+                self.assertIsNotNone(pid)
+                os.kill(pid, signal_number)
+                session.wait_for_prompt()
+                # The signal took its default course after the terminal was put back.
+                self.assertEqual(session.exit_status(), 128 + signal_number)
+                self.assertFalse(session.alternate_screen())
+                self.assertTrue(session.cursor_shown())
+                self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+                session.close()
+
+    def test_ctrl_z_then_fg_draws_the_screen_whole(self):
+        session = self.start_drawn()
+        session.keys("Down")
+        session.wait_for_text("Key 1: E0 50")
+        drawn = session.lines()
+        session.keys("C-z")
+        session.wait_for_text("Stopped")
+        session.wait_for_prompt()
+        self.assertFalse(session.alternate_screen())
+        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+        session.type_line("clear; fg")
+        session.wait_for_text("Attributes 00-FF")
+        session.wait_for(lambda screen: screen.split("\n") == drawn, "the whole screen again")
+        session.keys("Up")
+        session.wait_for_text("Key 2: E0 48")
+
+    def test_short_window_shows_the_size_notice_until_large_enough(self):
+        session = self.start(height=24)
+        session.wait_for_text("Fenmoor needs a window of at least 80x25; this one is 80x24.")
+        session.keys("Down")  # a key the user cannot see the effect of is dropped
+        session.resize(90, 26)
+        session.wait_for_text("Attributes 00-FF")
+        self.assertNotIn("Fenmoor needs", session.text())
+        self.assertNotIn("Key 1", session.text())
+        session.resize(100, 20)
+        session.wait_for_text("this one is 100x20.")
+        session.resize(80, 25)
+        session.wait_for_text("Attributes 00-FF")
+        session.keys("Up")
+        session.wait_for_text("Key 1: E0 48")
+
+    def test_narrow_window_is_a_forty_column_display(self):
+        session = self.start(width=40)
+        screen = session.wait_for_prompt()
+        self.assertEqual(session.exit_status(), 0)
+        joined = session.text(joined=True)
+        self.assertIn("You appear to have a 40x25 display.\n"
+                      "If you are unable to boot your system in 80x25 mode,\n"
+                      "this program will not run on your equipment.\n", joined)
+        # The real terminal was cleared, not taken: the output stays after the program.
+        self.assertNotIn("Before the screen", screen)
+        self.assertFalse(session.alternate_screen())
+
+    def assert_ends_with_its_terminal(self, session):
+        pid = session.program_pid(os.path.basename(CHECK))
+        self.assertIsNotNone(pid)
+        session.close()  # the terminal goes away
+        deadline = time.monotonic() + 10
+        while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertFalse(os.path.exists(f"/proc/{pid}"), "the program outlived its terminal")
+
+    def test_hang_up_ends_the_program(self):
+        self.assert_ends_with_its_terminal(self.start_drawn())
+
+    def test_end_of_input_ends_the_program_when_hang_ups_are_ignored(self):
+        session = TMUX.session(80, 25)
+        self.addCleanup(session.close)
+        session.type_line(f"(trap '' HUP; exec '{CHECK}')")
+        session.wait_for_text("Attributes 00-FF")
+        self.assert_ends_with_its_terminal(session)
+
+
+def main():
+    global CHECK, TMUX
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    CHECK = os.path.abspath(sys.argv[1])
+    if not tmux_screen.tmux_available():
+        print("tmux is not installed: skipped")
+        sys.exit(77)
+    TMUX = tmux_screen.Tmux()
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False, verbosity=2)
+    finally:
+        TMUX.close()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
