@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_pc.hpp"
 #include "reader/reader.hpp"
@@ -15,8 +16,10 @@
 
 namespace fenmoor::test {
 
-struct Test_reader {
-    explicit Test_reader(Display_adapter adapter = colour_display) : pc(adapter), reader(pc) {
+// `Machine` is the headless machine or a test's own variant of it.
+template <class Machine = Headless_pc>
+struct Basic_test_reader {
+    explicit Basic_test_reader(Display_adapter adapter = colour_display) : pc(adapter), reader(pc) {
         const bool monochrome = adapter.video_mode == 7;
         reader.video_base = monochrome ? monochrome_video_memory : colour_video_memory;
         reader.message_attr = monochrome ? 0x07 : 0x17;
@@ -33,7 +36,7 @@ struct Test_reader {
     }
 
     // Puts these pages in the first slots, as the menu would have.
-    void set_bookmarks(std::initializer_list<int> pages) {
+    void set_bookmarks(const std::vector<int>& pages) {
         reader.bookmarks.fill(empty_slot);
         int slot = 0;
         for (int page : pages) {
@@ -44,9 +47,11 @@ struct Test_reader {
 
     Cells cells() const { return pc.cells_at(reader.video_base); }
 
-    Headless_pc pc;
+    Machine pc;
     Reader reader;
 };
+
+using Test_reader = Basic_test_reader<>;
 
 // The file's bytes as a string, for put_file and comparing with file_bytes.
 inline std::string bytes(std::initializer_list<int> values) {
