@@ -64,5 +64,17 @@ TEST(KeepingBetweenRuns, ABookmarkAndAColourSavedAtQuitAreBackInTheNextRun) {
     EXPECT_EQ(reader.bookmark_jump, 1);
 }
 
+TEST(KeepingBetweenRuns, AColourChangedOnAnEarlierVisitIsStillOfferedAtQuit) {
+    Headless_pc pc;
+    Reader reader(pc);
+    start_on(pc, reader);
+    // A visit that changes the door colour, a visit that changes nothing, then Q: the colour
+    // question comes (no bookmark question, none being set), yes, and yes to quitting.
+    pc.type("cD" + up + esc + "c" + esc + "qyy");
+    EXPECT_THROW(reading_loop(reader), Program_exit);
+    EXPECT_EQ(pc.keys_left(), 0u);
+    EXPECT_EQ(pc.file_bytes(colour_file_name), bytes({0x07, 0x6F, 0x4F}));
+}
+
 }  // namespace
 }  // namespace fenmoor::test
