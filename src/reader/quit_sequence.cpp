@@ -1,1 +1,55 @@
-// Being written.
+#include "reader/quit_sequence.hpp"
+
+#include "aids/bookmark_file.hpp"
+#include "aids/bookmark_menu.hpp"
+#include "aids/colour_file.hpp"
+#include "reader/yes_no_question.hpp"
+#include "screen/built_in_screens.hpp"
+#include "screen/screen_image.hpp"
+#include "screen/video.hpp"
+
+namespace fenmoor {
+namespace {
+
+constexpr int prompt_row = 8;
+constexpr std::uint16_t prompt_attr = 0x70;
+
+bool ask(Reader& reader, int column, const char* question) {
+    put_text(reader, cell_address(reader.video_base, prompt_row, column), prompt_attr, question);
+    return answer_is_yes(reader);
+}
+
+}  // namespace
+
+void quit_reader(Reader& reader) {
+    if (reader.bookmarks[0] != empty_slot) {
+        put_screen(reader, reader.video_base, 0x07, bookmark_screen);
+        draw_bookmark_list(reader);
+        if (ask(reader, 30, "Save bookmarks? (y/n)")) {
+            save_bookmark_file(reader);
+        }
+    }
+    clear_screen(reader);
+
+    if (reader.colours_changed == 1) {
+        if (ask(reader, 26, "Save new colours? (y/n)")) {
+            save_colour_file(reader);
+        }
+        clear_screen(reader);
+    }
+
+    if (!ask(reader, 23, "Are you sure you want to quit? (y/n)")) {
+        return;  // nothing is reset: the next Q asks the same questions
+    }
+    if (reader.startup_mode == 0) {
+        clear_screen(reader);
+    } else {
+        set_video_mode(reader, reader.startup_mode);
+    }
+    reader.pc.release_far(reader.story_text);
+    reader.story_text = nullptr;
+    reader.story_length = 0;
+    reader.pc.exit_program(0);
+}
+
+}  // namespace fenmoor

@@ -1,0 +1,54 @@
+#include "aids/bookmark_file.hpp"
+
+#include <array>
+
+#include "reader/file_error_report.hpp"
+#include "reader/save_file.hpp"
+#include "reader/story_tables.hpp"
+
+namespace fenmoor {
+
+bool is_node_index(std::uint8_t slot) {
+    return slot < node_total;
+}
+
+int pack_bookmarks(Reader& reader) {
+    std::array<std::uint8_t, bookmark_slots> packed;
+    packed.fill(empty_slot);
+    int used = 0;
+    for (std::uint8_t slot : reader.bookmarks) {
+        if (slot != empty_slot) {
+            packed[used++] = slot;
+        }
+    }
+    reader.bookmarks = packed;
+    return used;
+}
+
+void load_bookmark_file(Reader& reader) {
+    Pc& pc = reader.pc;
+    int handle = pc.open_for_reading(bookmark_file_name);
+    if (handle < 0) {
+        report_file_error(reader, opening_piece, bookmark_file_piece);
+        return;
+    }
+    if (pc.read_file(handle, reader.bookmarks.data(), bookmark_slots) < 0) {
+        report_file_error(reader, reading_piece, bookmark_file_piece);
+    }
+    if (pc.close_file(handle) != 0) {
+        report_file_error(reader, closing_piece, bookmark_file_piece);
+    }
+    for (std::uint8_t& slot : reader.bookmarks) {
+        if (!is_node_index(slot)) {
+            slot = empty_slot;
+        }
+    }
+    reader.bookmark_count = static_cast<std::int16_t>(pack_bookmarks(reader));
+}
+
+void save_bookmark_file(Reader& reader) {
+    save_file(reader, bookmark_file_name, bookmark_file_piece, reader.bookmarks.data(),
+              bookmark_slots);
+}
+
+}  // namespace fenmoor

@@ -1,0 +1,22 @@
+#include "reader/save_file.hpp"
+
+namespace fenmoor {
+
+void save_file(Reader& reader, const char* name, File_error_piece file, const std::uint8_t* bytes,
+               std::uint16_t count) {
+    Pc& pc = reader.pc;
+    int handle = pc.open_for_writing(name);
+    if (handle < 0) {
+        report_file_error(reader, opening_piece, file);
+        return;
+    }
+    // A short count without a failure is no error to tell; the machine keeps the earlier file.
+    if (pc.write_file(handle, bytes, count) < 0) {
+        report_file_error(reader, writing_piece, file);
+    }
+    if (pc.close_file(handle) != 0) {
+        report_file_error(reader, closing_piece, file);
+    }
+}
+
+}  // namespace fenmoor

@@ -1,0 +1,20 @@
+// Saving one of the reader's small files: one open, one write, one close, each failure told with
+// the non-fatal file error report and then left behind.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/file_error_report.hpp"
+#include "reader/reader.hpp"
+
+namespace fenmoor {
+
+// Writes `count` bytes as the whole of the file `name`. A failed open is reported ("opening ")
+// and ends the save; a failed write is reported ("writing ") and the file is still closed; a
+// failed close is reported ("closing "). `file` is the file's name piece in the reports. The
+// machine puts the new bytes in place only when every step succeeded, so a failed save leaves
+// the earlier file as it was.
+void save_file(Reader& reader, const char* name, File_error_piece file, const std::uint8_t* bytes,
+               std::uint16_t count);
+
+}  // namespace fenmoor
