@@ -89,7 +89,7 @@ std::string screens_source(const Built_work& work) {
     std::string out = banner;
     out += "#include \"screen/built_in_screens.hpp\"\n\nnamespace fenmoor {\n";
     for (const Built_screen& screen : work.screens) {
-        out += "\n// From " + screen.path +
+        out += "\n// From data/" + screen.source +
                (screen.image.empty() ? " (not drawn yet: blank)" : "") + ".\n";
         out += "const char " + screen.symbol + "[] =\n";
         if (screen.image.empty()) {

@@ -203,6 +203,7 @@ void read_screens(const std::filesystem::path& data_dir, const Build_options& op
     for (std::size_t s = 0; s < screen_files.size(); ++s) {
         Built_screen screen;
         screen.symbol = screen_files[s].symbol;
+        screen.source = screen_files[s].source;
         const std::filesystem::path path = data_dir / screen_files[s].source;
         screen.path = shown(path);
         const bool is_map = s >= static_cast<std::size_t>(first_map_screen);

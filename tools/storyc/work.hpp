@@ -39,6 +39,7 @@ struct Built_node {
 
 struct Built_screen {
     std::string symbol;  // its name in the reader: title_screen, map_screen_1, ...
+    std::string source;  // its file under data/
     std::string path;
     std::string image;  // in the escape format, without the NUL; empty when it was not drawn
 };
