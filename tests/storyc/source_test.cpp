@@ -2,9 +2,12 @@
 // from a good one, and how it refuses each kind of fault, naming the file, line and column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/cp437.hpp"
+#include "screen_source.hpp"
 #include "work.hpp"
 
 namespace fenmoor::storyc {
@@ -137,6 +140,82 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DoorLeftOfColumn14", "misplaced", "start.txt", 7, 7, "columns 14 to 72"},
         Refusal{"EndPageWithoutItsSign", "misplaced", "end-two.txt", 3, 1, "begins with the sign"},
         Refusal{"DoorToAMissingPage", "unknown_page", "start.txt", 2, 16, "there is no page"}),
+    [](const auto& case_info) { return case_info.param.name; });
+
+}  // namespace
+}  // namespace fenmoor::storyc
+
+namespace fenmoor::storyc {
+namespace {
+
+// A small map drawn in rows, all in the drawing attribute; its file line is its row.
+Screen_source map_of(const std::vector<std::u32string>& rows) {
+    Screen_source map;
+    map.path = "map.txt";
+    map.chars_line = 1;
+    map.chars.fill(' ');
+    map.attrs.fill(map_drawing_attr);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            map.chars[r * page_columns + c] = *unicode_to_cp437(rows[r][c]);
+        }
+    }
+    return map;
+}
+
+struct Map_case {
+    std::string name;
+    std::vector<std::u32string> rows;
+    std::vector<std::string> expected;  // whole messages, in any order
+};
+
+void PrintTo(const Map_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Map_lines : public ::testing::TestWithParam<Map_case> {};
+
+TEST_P(Map_lines, AreCheckedAgainstTheTree) {
+    // Node 0 is the root; 1 and 2 are its children, 3 is 1's child.
+    const std::vector<int> parent_of = {0, 0, 0, 1};
+    const std::vector<bool> is_root = {true, false, false, false};
+    Screen_source map = map_of(GetParam().rows);
+    Diagnostics diagnostics;
+    const std::vector<Map_place> places = take_map_nodes(map, diagnostics);
+    check_map_lines(map, places, parent_of, is_root, diagnostics);
+    std::vector<std::string> got;
+    for (const Diagnostic& d : diagnostics.list()) {
+        got.push_back(to_string(d));
+    }
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected = GetParam().expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, Map_lines,
+    ::testing::Values(
+        Map_case{
+            "JoinedTree", {U"      000", U"    ┌──┴──┐", U"   001   002", U"    │", U"   003"}, {}},
+        Map_case{"ChildWithoutALine",
+                 {U"      000", U"    ┌──┴──┐", U"   001   002", U"", U"   003"},
+                 {"map.txt:5:5: node 3 is not joined by a line to its parent, node 1"}},
+        Map_case{"LineJoiningTwoSiblings",
+                 {U"      000", U"    ┌──┴──┐", U"   001───002", U"    │", U"   003"},
+                 {"map.txt:3:7: this line touches node 1, node 2, which are not one node and "
+                  "some of its children"}},
+        Map_case{"LineEndingInTheOpen",
+                 {U"      000", U"    ┌──┴──┐", U"   001   002", U"    │  ─", U"   003"},
+                 {"map.txt:4:8: this line's arm to the right meets neither a line nor a node's "
+                  "block",
+                  "map.txt:4:8: this line's arm to the left meets neither a line nor a node's "
+                  "block",
+                  "map.txt:4:8: this line joins no two nodes"}},
+        Map_case{"BlockRunningIntoOtherBlocks",
+                 {U"      000", U"    ┌──┴──┐", U"   001   002█", U"    │", U"   003"},
+                 {"map.txt:3:11: node 2's block runs into other block characters; a node is "
+                  "three blocks"}}),
     [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace
