@@ -1,0 +1,629 @@
+#include "work.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "page_encoder.hpp"
+#include "page_source.hpp"
+#include "screen_source.hpp"
+#include "text_file.hpp"
+
+namespace fenmoor::storyc {
+
+namespace {
+
+constexpr int most_doors_on_a_page = 8;
+constexpr std::uint8_t e_grave = 0x8A;
+
+struct Page_set {
+    std::map<std::string, Page_source> pages;
+    std::string pages_dir;  // as messages name it
+};
+
+std::string shown(const std::filesystem::path& path) {
+    return path.generic_string();
+}
+
+std::optional<Page_set> read_pages(const std::filesystem::path& data_dir,
+                                   Diagnostics& diagnostics) {
+    Page_set set;
+    const std::filesystem::path dir = data_dir / "pages";
+    set.pages_dir = shown(dir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        diagnostics.error(set.pages_dir, 0, 0, "no folder of pages");
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const std::size_t errors_before = diagnostics.list().size();
+    for (const auto& file : files) {
+        if (auto page = read_page(file, shown(file), diagnostics)) {
+            std::string name = page->name;
+            set.pages.emplace(std::move(name), std::move(*page));
+        }
+    }
+    if (diagnostics.list().size() != errors_before) {
+        return std::nullopt;
+    }
+    return set;
+}
+
+// Numbers the pages breadth first from the start page, each page's doors in reading order.
+std::optional<std::vector<Built_node>> number_pages(const Page_set& set, Diagnostics& diagnostics) {
+    auto start = set.pages.find("start");
+    if (start == set.pages.end()) {
+        diagnostics.error(set.pages_dir + "/start.txt", 0, 0, "there is no start page");
+        return std::nullopt;
+    }
+    const std::size_t errors_before = diagnostics.list().size();
+    std::vector<const Page_source*> order{&start->second};
+    // Where each page was first reached: its page and door.
+    std::map<std::string, std::pair<const Page_source*, const Door_place*>> reached;
+    reached[start->first] = {nullptr, nullptr};
+    std::vector<Built_node> nodes;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const Page_source& page = *order[n];
+        for (const Door_place& door : page.doors) {
+            const Door_line& line =
+                *std::find_if(page.door_lines.begin(), page.door_lines.end(),
+                              [&](const Door_line& d) { return d.word == door.word; });
+            auto target = set.pages.find(door.target);
+            if (target == set.pages.end()) {
+                diagnostics.error(page.path, line.line, line.target_column,
+                                  "the door leads to '" + door.target + "', but there is no page " +
+                                      set.pages_dir + "/" + door.target + ".txt");
+                continue;
+            }
+            auto earlier = reached.find(door.target);
+            if (earlier != reached.end()) {
+                std::string before = earlier->second.first == nullptr
+                                         ? std::string("it is the start page")
+                                         : "it is already reached from " +
+                                               earlier->second.first->path + ":" +
+                                               std::to_string(earlier->second.second->line) + ":" +
+                                               std::to_string(earlier->second.second->column);
+                diagnostics.error(page.path, door.line, door.column,
+                                  "the door leads to page '" + door.target +
+                                      "', which is reached twice: " + before +
+                                      "; every page but the start page has exactly one door to it");
+                continue;
+            }
+            reached[door.target] = {&page, &door};
+            order.push_back(&target->second);
+        }
+    }
+    for (const auto& [name, page] : set.pages) {
+        if (reached.count(name) == 0) {
+            diagnostics.error(
+                page.path, 1, 1,
+                "the page is not reached: no door leads to it from the start page's tree");
+        }
+    }
+    if (diagnostics.list().size() != errors_before) {
+        return std::nullopt;
+    }
+    std::map<std::string, int> number;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        number[order[n]->name] = static_cast<int>(n);
+    }
+    int words = 0;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const Page_source& page = *order[n];
+        Built_node node;
+        node.name = page.name;
+        node.path = page.path;
+        node.title = page.title;
+        node.text = page.text;
+        node.first_word = page.doors.empty() ? 0 : words;
+        for (const Door_place& door : page.doors) {
+            node.doors.push_back({door.row, door.col, number[door.target], door.word});
+        }
+        words += static_cast<int>(page.doors.size());
+        nodes.push_back(std::move(node));
+    }
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        for (const Built_door& door : nodes[n].doors) {
+            nodes[static_cast<std::size_t>(door.target)].parent = static_cast<int>(n);
+            nodes[static_cast<std::size_t>(door.target)].depth = nodes[n].depth + 1;
+        }
+        if (nodes[n].doors.size() > static_cast<std::size_t>(most_doors_on_a_page)) {
+            const Page_source& page = *order[n];
+            diagnostics.error(page.path, page.doors[most_doors_on_a_page].line,
+                              page.doors[most_doors_on_a_page].column,
+                              "a page holds at most 8 doors; this is the ninth");
+        }
+    }
+    if (diagnostics.list().size() != errors_before) {
+        return std::nullopt;
+    }
+    return nodes;
+}
+
+// The branch a node belongs to: its ancestor below the start page, or 0 for the start page.
+int branch_of(const std::vector<Built_node>& nodes, int n) {
+    while (n != 0 && nodes[static_cast<std::size_t>(n)].parent != 0) {
+        n = nodes[static_cast<std::size_t>(n)].parent;
+    }
+    return n;
+}
+
+// The map that shows a branch: the first map the first branch, the second the start page and
+// the next two branches, the third the last branch.
+int map_of_branch(int branch) {
+    switch (branch) {
+        case 1:
+            return 0;
+        case 4:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+const char* map_name(int map_number) {
+    static const char* names[] = {"map1", "map2", "map3"};
+    return names[map_number];
+}
+
+void encode_pages(std::vector<Built_node>& nodes, std::vector<std::uint8_t>& story,
+                  Diagnostics& diagnostics) {
+    for (Built_node& node : nodes) {
+        auto stream = encode_page(node.text);
+        if (!stream) {
+            diagnostics.error(node.path, 0, 0, "internal: the page cannot be encoded");
+            continue;
+        }
+        node.text_offset = static_cast<std::uint32_t>(story.size());
+        node.stream_length = static_cast<std::uint32_t>(stream->size());
+        story.insert(story.end(), stream->begin(), stream->end());
+    }
+}
+
+void read_screens(const std::filesystem::path& data_dir, const Build_options& options,
+                  Built_work& work, Diagnostics& diagnostics) {
+    std::vector<int> parent_of;
+    std::vector<bool> is_root;
+    for (std::size_t n = 0; n < work.nodes.size(); ++n) {
+        parent_of.push_back(work.nodes[n].parent);
+        is_root.push_back(n == 0 || work.nodes[n].parent == 0);
+    }
+    const bool four_branches = !work.nodes.empty() && work.nodes[0].doors.size() == 4;
+    // Where each node was placed, to refuse a second place.
+    std::vector<std::string> placed_at(work.nodes.size());
+
+    for (std::size_t s = 0; s < screen_files.size(); ++s) {
+        Built_screen screen;
+        screen.symbol = screen_files[s].symbol;
+        screen.source = screen_files[s].source;
+        const std::filesystem::path path = data_dir / screen_files[s].source;
+        screen.path = shown(path);
+        const bool is_map = s >= static_cast<std::size_t>(first_map_screen);
+        const int map_number = static_cast<int>(s) - first_map_screen;
+        std::error_code error;
+        if (!options.read_screens ||
+            (options.allow_missing_screens && !std::filesystem::exists(path, error))) {
+            work.screens.push_back(std::move(screen));
+            continue;
+        }
+        auto source = read_screen(path, screen.path, diagnostics);
+        if (!source) {
+            work.screens.push_back(std::move(screen));
+            continue;
+        }
+        if (is_map) {
+            std::vector<Map_place> places = take_map_nodes(*source, diagnostics);
+            if (!four_branches) {
+                diagnostics.error(screen.path, 0, 0,
+                                  "the maps are drawn for a start page with four branches");
+            } else {
+                for (const Map_place& place : places) {
+                    const int cell = (place.row - 1) * page_columns + place.col - 1;
+                    const int line = source->line_of(cell);
+                    if (place.node >= static_cast<int>(work.nodes.size())) {
+                        diagnostics.error(screen.path, line, place.col,
+                                          "there is no node " + std::to_string(place.node));
+                        continue;
+                    }
+                    Built_node& node = work.nodes[static_cast<std::size_t>(place.node)];
+                    const int belongs = map_of_branch(branch_of(work.nodes, place.node));
+                    if (belongs != map_number) {
+                        diagnostics.error(screen.path, line, place.col,
+                                          "node " + std::to_string(place.node) + " (" + node.name +
+                                              ") belongs on " + map_name(belongs) +
+                                              ", with its branch");
+                        continue;
+                    }
+                    std::string here =
+                        screen.path + ":" + std::to_string(line) + ":" + std::to_string(place.col);
+                    if (!placed_at[static_cast<std::size_t>(place.node)].empty()) {
+                        diagnostics.error(screen.path, line, place.col,
+                                          "node " + std::to_string(place.node) +
+                                              " is on the map a second time (first at " +
+                                              placed_at[static_cast<std::size_t>(place.node)] +
+                                              ")");
+                        continue;
+                    }
+                    placed_at[static_cast<std::size_t>(place.node)] = here;
+                    if (place.row < 2 || place.row > 23 || place.col < 7 || place.col > 72) {
+                        diagnostics.error(
+                            screen.path, line, place.col,
+                            "a node's place is on rows 2 to 23 and columns 7 to 72; node " +
+                                std::to_string(place.node) + " is at row " +
+                                std::to_string(place.row) + ", column " +
+                                std::to_string(place.col));
+                    }
+                    if (place.node >= 1 && place.node <= 4 && place.row != 2) {
+                        diagnostics.error(screen.path, line, place.col,
+                                          "a branch's first node stands on row 2 of its map");
+                    }
+                    node.map_number = map_number;
+                    node.map_row = place.row;
+                    node.map_col = place.col;
+                }
+                for (std::size_t n = 0; n < work.nodes.size(); ++n) {
+                    if (map_of_branch(branch_of(work.nodes, static_cast<int>(n))) == map_number &&
+                        placed_at[n].empty()) {
+                        diagnostics.error(screen.path, 0, 0,
+                                          "node " + std::to_string(n) + " (" + work.nodes[n].name +
+                                              ") is missing from the map");
+                    }
+                }
+                check_map_lines(*source, places, parent_of, is_root, diagnostics);
+            }
+        }
+        if (auto image = escaped_image(*source, diagnostics)) {
+            screen.image = *image;
+        }
+        work.screens.push_back(std::move(screen));
+    }
+}
+
+// The figures of the work's shape.
+void check_shape(const std::filesystem::path& data_dir, const Page_set& set,
+                 const Build_options& options, const Built_work& work, Diagnostics& diagnostics) {
+    const auto& nodes = work.nodes;
+    const std::string pages_dir = set.pages_dir;
+    auto page_of = [&](int n) -> const Page_source& {
+        return set.pages.at(nodes[static_cast<std::size_t>(n)].name);
+    };
+    auto at_page = [&](int n, const std::string& message) {
+        diagnostics.error(nodes[static_cast<std::size_t>(n)].path, 1, 1, message);
+    };
+    auto at_door = [&](int n, int k, const std::string& message) {
+        const Door_place& door = page_of(n).doors[static_cast<std::size_t>(k)];
+        diagnostics.error(nodes[static_cast<std::size_t>(n)].path, door.line, door.column, message);
+    };
+    int doors = 0;
+    std::map<int, int> with_count;
+    for (const Built_node& node : nodes) {
+        doors += static_cast<int>(node.doors.size());
+        ++with_count[static_cast<int>(node.doors.size())];
+    }
+    if (nodes.size() != 106 || doors != 105) {
+        diagnostics.error(pages_dir, 0, 0,
+                          "the work has 106 pages and 105 doors; these pages make " +
+                              std::to_string(nodes.size()) + " pages and " + std::to_string(doors) +
+                              " doors");
+        return;  // the figures below name nodes that may not exist
+    }
+    const std::map<int, int> wanted_counts = {{0, 42}, {1, 41}, {2, 13}, {3, 6}, {4, 3}, {8, 1}};
+    if (with_count != wanted_counts) {
+        std::string got;
+        for (auto [count, how_many] : with_count) {
+            got += (got.empty() ? "" : ", ") + std::to_string(how_many) + " with " +
+                   std::to_string(count);
+        }
+        diagnostics.error(
+            pages_dir, 0, 0,
+            "the pages have 42 with no door, 41 with one, 13 with two, 6 with three, 3 with four "
+            "and 1 with eight; these have " +
+                got);
+    }
+    int deepest = 0;
+    for (const Built_node& node : nodes) {
+        deepest = std::max(deepest, node.depth);
+    }
+    if (deepest != 14) {
+        diagnostics.error(pages_dir, 0, 0,
+                          "the longest path from the start page has 14 doors; here it has " +
+                              std::to_string(deepest));
+    }
+    auto check_doors = [&](int n, const std::vector<std::pair<int, int>>& places) {
+        const Built_node& node = nodes[static_cast<std::size_t>(n)];
+        if (node.doors.size() != places.size()) {
+            at_page(n, "node " + std::to_string(n) + " has " + std::to_string(places.size()) +
+                           " doors; this page has " + std::to_string(node.doors.size()));
+            return;
+        }
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            if (node.doors[k].row != places[k].first || node.doors[k].col != places[k].second) {
+                at_door(n, static_cast<int>(k),
+                        "door " + std::to_string(k) + " of node " + std::to_string(n) +
+                            " stands at row " + std::to_string(places[k].first) + ", column " +
+                            std::to_string(places[k].second) + "; here it is at row " +
+                            std::to_string(node.doors[k].row) + ", column " +
+                            std::to_string(node.doors[k].col));
+            }
+        }
+    };
+    auto check_node = [&](int n, int parent, int first_word) {
+        const Built_node& node = nodes[static_cast<std::size_t>(n)];
+        if (node.parent != parent) {
+            at_page(n, "node " + std::to_string(n) + "'s parent is node " + std::to_string(parent) +
+                           "; here it is node " + std::to_string(node.parent));
+        }
+        if (node.first_word != first_word) {
+            at_page(n, "node " + std::to_string(n) + "'s first door word is number " +
+                           std::to_string(first_word) + "; here it is " +
+                           std::to_string(node.first_word));
+        }
+    };
+    auto check_map_place = [&](int n, int map_number, int row, int col) {
+        const Built_node& node = nodes[static_cast<std::size_t>(n)];
+        if (node.map_number < 0) {
+            return;  // its map is not drawn yet
+        }
+        if (node.map_number != map_number || node.map_row != row || node.map_col != col) {
+            const std::string& map_path =
+                work.screens[static_cast<std::size_t>(first_map_screen + map_number)].path;
+            diagnostics.error(
+                map_path, 0, 0,
+                "node " + std::to_string(n) + " stands on " + map_name(map_number) + " at row " +
+                    std::to_string(row) + ", column " + std::to_string(col) + "; here it is on " +
+                    map_name(node.map_number) + " at row " + std::to_string(node.map_row) +
+                    ", column " + std::to_string(node.map_col));
+        }
+    };
+    check_doors(0, {{4, 49}, {8, 32}, {18, 43}, {24, 72}});
+    check_map_place(0, 1, 18, 39);
+    check_doors(64, {{5, 46}, {9, 35}, {12, 24}, {13, 58}, {15, 58}, {18, 22}, {21, 29}, {23, 37}});
+    check_node(64, 57, 72);
+    check_doors(10, {});
+    check_node(10, 2, 0);
+    check_map_place(10, 1, 6, 34);
+    check_doors(105, {});
+    check_node(105, 103, 0);
+    check_map_place(105, 0, 23, 37);
+
+    std::array<int, 3> on_map{};
+    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) {
+        ++on_map[static_cast<std::size_t>(map_of_branch(branch_of(nodes, n)))];
+    }
+    if (on_map != std::array<int, 3>{42, 28, 36}) {
+        diagnostics.error(
+            pages_dir, 0, 0,
+            "the first branch has 42 pages, the start page and the next two branches 28, the last "
+            "branch 36; here they have " +
+                std::to_string(on_map[0]) + ", " + std::to_string(on_map[1]) + " and " +
+                std::to_string(on_map[2]));
+    }
+    bool e_grave_word = false;
+    for (const Built_node& node : nodes) {
+        for (const Built_door& door : node.doors) {
+            e_grave_word =
+                e_grave_word || door.word.find(static_cast<char>(e_grave)) != std::string::npos;
+        }
+    }
+    if (!e_grave_word) {
+        diagnostics.error(pages_dir, 0, 0, "at least one door word has the letter è; none has");
+    }
+    bool high_offset = false;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        const Built_node& node = nodes[n];
+        high_offset = high_offset || node.text_offset > 32767;
+        if (node.stream_length < 201 || node.stream_length > 850) {
+            at_page(static_cast<int>(n), "a page is stored in 201 to 850 bytes; this one takes " +
+                                             std::to_string(node.stream_length) +
+                                             (node.stream_length < 201 ? " (it needs more text)"
+                                                                       : " (it needs less text)"));
+        }
+    }
+    if (!high_offset) {
+        diagnostics.error(pages_dir, 0, 0,
+                          "the story file's later pages start beyond byte 32767; here none does");
+    }
+    (void)options;
+
+    // The outline: every node's doors and the fixed file names.
+    const std::filesystem::path outline_path = data_dir / "outline.md";
+    auto outline = read_lines(outline_path);
+    if (!outline) {
+        return;
+    }
+    for (const Source_line& line : *outline) {
+        std::string text = to_utf8(line.text);
+        if (text.size() < 2 || text[0] != '|') {
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::size_t at = 1;
+        while (at < text.size()) {
+            std::size_t bar = text.find('|', at);
+            if (bar == std::string::npos) {
+                break;
+            }
+            std::string cell = text.substr(at, bar - at);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+            at = bar + 1;
+        }
+        if (cells.size() < 6 || cells[0].empty() ||
+            !std::all_of(cells[0].begin(), cells[0].end(),
+                         [](char c) { return c >= '0' && c <= '9'; }) ||
+            cells[2].empty() || !std::all_of(cells[2].begin(), cells[2].end(), [](char c) {
+                return c >= '0' && c <= '9';
+            })) {
+            continue;
+        }
+        const int n = std::stoi(cells[0]);
+        const int wanted = std::stoi(cells[2]);
+        if (n >= static_cast<int>(nodes.size())) {
+            continue;
+        }
+        const Built_node& node = nodes[static_cast<std::size_t>(n)];
+        if (static_cast<int>(node.doors.size()) != wanted) {
+            at_page(n, "this page is node " + std::to_string(n) + ", which has " +
+                           std::to_string(wanted) + " door(s) in " + shown(outline_path) +
+                           "; the page has " + std::to_string(node.doors.size()));
+        }
+        if (!cells[5].empty() && cells[5] != node.name) {
+            diagnostics.error(shown(outline_path), line.number, 1,
+                              "node " + std::to_string(n) + " is the page '" + cells[5] +
+                                  "'; the pages make it '" + node.name + "'");
+        }
+    }
+}
+
+// The invariants of the tables, checked on what was built, the way the reader will use it.
+void check_tables(const Built_work& work, bool check_shape, Diagnostics& diagnostics) {
+    const auto& nodes = work.nodes;
+    auto fault = [&](std::size_t n, const std::string& message) {
+        diagnostics.error(nodes[n].path, 0, 0,
+                          "internal: node " + std::to_string(n) + ": " + message);
+    };
+    std::vector<int> doors_to(nodes.size(), 0);
+    int words = 0;
+    std::set<std::tuple<int, int, int>> places;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        const Built_node& node = nodes[n];
+        if (node.first_word != (node.doors.empty() ? 0 : words)) {
+            fault(n, "first_word is not the number of doors before it");
+        }
+        for (std::size_t k = 0; k < node.doors.size(); ++k) {
+            const Built_door& door = node.doors[k];
+            if (door.target != node.first_word + static_cast<int>(k) + 1) {
+                fault(n, "a door's target is not first_word + k + 1");
+                continue;
+            }
+            ++doors_to[static_cast<std::size_t>(door.target)];
+            if (nodes[static_cast<std::size_t>(door.target)].parent != static_cast<int>(n)) {
+                fault(n, "a door's target does not have this node as its parent");
+            }
+            if (k > 0 && std::pair(door.row, door.col) <=
+                             std::pair(node.doors[k - 1].row, node.doors[k - 1].col)) {
+                fault(n, "the doors are not in reading order");
+            }
+            if (door.col + static_cast<int>(door.word.size()) - 1 > page_columns) {
+                fault(n, "a door word runs past column 80");
+            }
+        }
+        words += static_cast<int>(node.doors.size());
+        if (n > 0 && node.text_offset <= nodes[n - 1].text_offset) {
+            fault(n, "text_offset does not rise");
+        }
+        if (node.map_number >= 0 &&
+            !places.insert({node.map_number, node.map_row, node.map_col}).second) {
+            fault(n, "shares its map place with another node");
+        }
+        // The page as the reader decodes it from the story file, with each door's word in place.
+        Page_text page{};
+        const Decoded_page decoded = decode_page(work.story, node.text_offset, page);
+        if (!decoded.complete || decoded.bytes_used != node.stream_length || page != node.text) {
+            fault(n, "the stored page does not decode to the page");
+            continue;
+        }
+        for (const Built_door& door : node.doors) {
+            const auto at = static_cast<std::size_t>((door.row - 1) * page_columns + door.col - 1);
+            if (std::string(page.begin() + static_cast<std::ptrdiff_t>(at),
+                            page.begin() + static_cast<std::ptrdiff_t>(at + door.word.size())) !=
+                door.word) {
+                fault(n, "a door's word is not on the page at its place");
+            }
+        }
+    }
+    if (!nodes.empty() && nodes[0].text_offset != 0) {
+        fault(0, "the first page does not start the story file");
+    }
+    if (!nodes.empty() && nodes[0].parent != 0) {
+        fault(0, "the start page is not its own parent");
+    }
+    for (std::size_t n = 1; n < nodes.size(); ++n) {
+        if (doors_to[n] != 1) {
+            fault(n, "is not the target of exactly one door");
+        }
+    }
+    if (check_shape) {
+        std::array<int, 3> on_map{};
+        for (const Built_node& node : nodes) {
+            if (node.map_number >= 0) {
+                ++on_map[static_cast<std::size_t>(node.map_number)];
+            }
+        }
+        const bool all_placed = std::all_of(nodes.begin(), nodes.end(), [](const Built_node& node) {
+            return node.map_number >= 0;
+        });
+        if (all_placed && on_map != std::array<int, 3>{42, 28, 36}) {
+            diagnostics.error("maps", 0, 0,
+                              "the maps show 42, 28 and 36 nodes; these show " +
+                                  std::to_string(on_map[0]) + ", " + std::to_string(on_map[1]) +
+                                  " and " + std::to_string(on_map[2]));
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<Built_node>> read_tree(const std::filesystem::path& data_dir,
+                                                 Diagnostics& diagnostics) {
+    auto set = read_pages(data_dir, diagnostics);
+    if (!set) {
+        return std::nullopt;
+    }
+    return number_pages(*set, diagnostics);
+}
+
+std::optional<Built_work> build_work(const std::filesystem::path& data_dir,
+                                     const Build_options& options, Diagnostics& diagnostics) {
+    auto set = read_pages(data_dir, diagnostics);
+    if (!set) {
+        return std::nullopt;
+    }
+    auto nodes = number_pages(*set, diagnostics);
+    if (!nodes) {
+        return std::nullopt;
+    }
+    Built_work work;
+    work.nodes = std::move(*nodes);
+    const std::size_t errors_before = diagnostics.list().size();
+    encode_pages(work.nodes, work.story, diagnostics);
+    if (work.story.size() >= story_file_limit) {
+        std::vector<const Built_node*> by_length;
+        for (const Built_node& node : work.nodes) {
+            by_length.push_back(&node);
+        }
+        std::sort(by_length.begin(), by_length.end(), [](const Built_node* a, const Built_node* b) {
+            return a->stream_length > b->stream_length;
+        });
+        std::string longest;
+        for (std::size_t i = 0; i < by_length.size() && i < 8; ++i) {
+            longest += (i == 0 ? "" : ", ") + by_length[i]->name + " " +
+                       std::to_string(by_length[i]->stream_length);
+        }
+        diagnostics.error(set->pages_dir, 0, 0,
+                          "the story file takes " + std::to_string(work.story.size()) +
+                              " bytes; it must stay under 65280, so " +
+                              std::to_string(work.story.size() - story_file_limit + 1) +
+                              " bytes must go. The longest pages, in bytes: " + longest);
+    }
+    read_screens(data_dir, options, work, diagnostics);
+    if (options.check_shape) {
+        check_shape(data_dir, *set, options, work, diagnostics);
+    }
+    check_tables(work, options.check_shape, diagnostics);
+    if (diagnostics.list().size() != errors_before) {
+        return std::nullopt;
+    }
+    return work;
+}
+
+}  // namespace fenmoor::storyc
