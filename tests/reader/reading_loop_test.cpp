@@ -1,0 +1,263 @@
+#include "reader/reading_loop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "reader/reader_fixture.hpp"
+
+namespace fenmoor {
+namespace {
+
+using testing::row_text;
+
+const std::string down("\xE0\x50", 2);
+const std::string down_00("\x00\x50", 2);
+const std::string page_down("\xE0\x51", 2);
+const std::string page_up("\xE0\x49", 2);
+const std::string home("\xE0\x47", 2);
+const std::string right_arrow("\xE0\x4D", 2);
+const std::string f1("\x00\x3B", 2);
+const std::string up("\xE0\x48", 2);
+const std::string enter = "\r";
+const std::string space = " ";
+const std::string backspace = "\b";
+const std::string escape = "\x1B";
+
+int node_with_doors(int count) {
+    for (int node = 0; node < node_total; ++node) {
+        if (node_table[node].door_count == count) {
+            return node;
+        }
+    }
+    return -1;
+}
+
+struct Reading : testing::Reader_fixture {
+    std::optional<Reading_loop> loop_;
+
+    void SetUp() override { start(); }
+
+    // Puts the reader on `node` as if it had walked there.
+    void go_to(int node) {
+        reader.current_node = static_cast<std::int16_t>(node);
+        reader.current_text = node_table[node].text_offset;
+        show_page(reader, reader.current_text);
+        save_screen(reader);
+        reader.doors_shown = 0;
+        loop_.emplace(reader);
+    }
+
+    void press(const std::string& keys) {
+        pc.type(keys);
+        testing::until_keys_run_out([&] { loop_->run(); });
+    }
+
+    // One letter a door: T plain text, D shown, S selected.
+    std::string door_states() const {
+        std::string states;
+        const Node& node = node_table[reader.current_node];
+        for (int door = 0; door < node.door_count; ++door) {
+            int length = static_cast<int>(std::string(door_words[node.first_word + door]).size());
+            std::string attrs = door_attributes(door);
+            if (attrs == attribute_run(reader.selected_attr & 0xFF, length)) {
+                states += 'S';
+            } else if (attrs == attribute_run(reader.door_attr & 0xFF, length)) {
+                states += 'D';
+            } else if (attrs == attribute_run(reader.text_attr & 0xFF, length)) {
+                states += 'T';
+            } else {
+                states += '?';
+            }
+        }
+        return states;
+    }
+
+    bool screen_is_saved_page() const {
+        for (int cell = 0; cell < screen_cells; ++cell) {
+            if (reader.screen_save[cell] != pc.shown_cells()[cell]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(Reading, DoorStatesFollowDownSpaceAndEnterOnEveryKindOfPage) {
+    struct Case {
+        const char* name;
+        int node;
+        std::string keys;
+        std::string doors;
+        int shown, active, index;
+    };
+    const int one_door = node_with_doors(1);
+    const int no_door = node_with_doors(0);
+    const Case cases[] = {
+        {"start: first Down selects door 0", 0, down, "SDDD", 1, 1, 0},
+        {"start: Down moves on", 0, down + down + down, "DDSD", 1, 1, 2},
+        {"start: fifth Down wraps", 0, down + down + down + down + down, "SDDD", 1, 1, 0},
+        {"either prefix byte", 0, down_00 + down, "DSDD", 1, 1, 1},
+        {"Space shows without selecting", 0, space, "DDDD", 1, 0, 0},
+        {"Space then Down selects door 0", 0, space + down, "SDDD", 1, 1, 0},
+        {"Space twice conceals", 0, space + space, "TTTT", 0, 0, 0},
+        {"Space conceals a selection", 0, down + down + space, "TTTT", 0, 0, 0},
+        {"after concealing Down starts again", 0, down + down + space + down, "SDDD", 1, 1, 0},
+        {"Enter with nothing selected", 0, space + enter, "DDDD", 1, 0, 0},
+        {"PgDn with doors hidden", 0, page_down, "TTTT", 0, 0, 0},
+        {"Up and Right do nothing", 0, down + up + right_arrow, "SDDD", 1, 1, 0},
+        {"eight doors: ninth Down wraps", 64,
+         std::string() + down + down + down + down + down + down + down + down + down, "SDDDDDDD",
+         1, 1, 0},
+        {"eight doors: eighth Down", 64, down + down + down + down + down + down + down + down,
+         "DDDDDDDS", 1, 1, 7},
+        {"one door: Down selects it", one_door, down, "S", 1, 1, 0},
+        {"one door: more Downs change nothing", one_door, down + down + down, "S", 1, 1, 0},
+        {"no door: nothing happens", no_door, down + space + enter + page_down, "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(c.node);
+        press(c.keys);
+        EXPECT_EQ(reader.current_node, c.node);
+        EXPECT_EQ(door_states(), c.doors);
+        EXPECT_EQ(reader.doors_shown, c.shown);
+        EXPECT_EQ(loop_->selection().selection_active, c.active);
+        if (c.active == 1) {
+            EXPECT_EQ(loop_->selection().selected_index, c.index);
+            EXPECT_EQ(loop_->selection().selected_word, node_table[c.node].first_word + c.index);
+        }
+    }
+}
+
+TEST_F(Reading, EnterAndPgDnOpenTheSelectedDoorsPage) {
+    for (const std::string& key : {enter, page_down}) {
+        go_to(0);
+        press(down + down + key);
+        EXPECT_EQ(reader.current_node, 2);
+        EXPECT_EQ(reader.current_text, node_table[2].text_offset);
+        EXPECT_EQ(reader.doors_shown, 0);
+        EXPECT_EQ(loop_->selection().selection_active, 0);
+        EXPECT_EQ(door_states(), std::string(node_table[2].door_count, 'T'));
+        EXPECT_TRUE(screen_is_saved_page());
+    }
+    go_to(node_with_doors(1));
+    int target = node_table[reader.current_node].doors[0].target;
+    press(down + enter);
+    EXPECT_EQ(reader.current_node, target);
+}
+
+TEST_F(Reading, BackspaceAndPgUpGoBackByTheirOwnRules) {
+    const int deep = node_table[64].parent;  // 57, two levels and more below the start
+    struct Case {
+        const char* name;
+        int from;
+        std::string key;
+        int to;
+    };
+    const Case cases[] = {
+        {"BkSp on the start page", 0, backspace, 0},
+        {"PgUp on the start page", 0, page_up, 0},
+        {"Home on the start page", 0, home, 0},
+        {"BkSp below the start page", 3, backspace, 3},
+        {"PgUp below the start page", 3, page_up, 0},
+        {"BkSp deeper", 64, backspace, deep},
+        {"PgUp deeper", 64, page_up, deep},
+        {"Home from deep", 105, home, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(c.from);
+        press(down);
+        std::uint32_t decoded = reader.pages_decoded;
+        press(c.key);
+        EXPECT_EQ(reader.current_node, c.to);
+        if (c.to == c.from) {
+            // Nothing at all happens: the selection stays on the screen.
+            EXPECT_EQ(reader.pages_decoded, decoded);
+            EXPECT_EQ(door_states().substr(0, 1), "S");
+        } else {
+            EXPECT_EQ(reader.pages_decoded, decoded + 1);
+            EXPECT_EQ(reader.current_text, node_table[c.to].text_offset);
+            EXPECT_EQ(door_states(), std::string(node_table[c.to].door_count, 'T'));
+        }
+    }
+}
+
+TEST_F(Reading, HelpAndMapsComeBackToThePlainPageWithoutDecoding) {
+    struct Case {
+        const char* name;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"Esc", escape + "q" + f1 + escape},  // inside help, "q" and F1 do nothing
+        {"F1", f1 + std::string("\x00\x51", 2) + escape},
+        {"M", "M\r\r\r" + escape},
+        {"m", "m" + escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(0);
+        press(down + down);
+        std::uint32_t decoded = reader.pages_decoded;
+        press(c.keys);
+        EXPECT_EQ(reader.pages_decoded, decoded);
+        EXPECT_TRUE(screen_is_saved_page());
+        EXPECT_EQ(door_states(), "TTTT");
+        EXPECT_EQ(reader.doors_shown, 0);
+        press(down);
+        EXPECT_EQ(door_states(), "SDDD");
+    }
+}
+
+TEST_F(Reading, RightArrowIsNotMAndPgDnIsNotQ) {
+    go_to(0);
+    press(right_arrow + page_down);
+    EXPECT_TRUE(screen_is_saved_page());
+    EXPECT_EQ(pc.keys_left(), 0u);
+}
+
+TEST_F(Reading, MovingTheSelectionRedrawsOnlyTheTwoDoorsConcerned) {
+    go_to(0);
+    auto length = [](int word) { return std::string(door_words[word]).size(); };
+    std::uint64_t before = pc.cells_written();
+    press(space);
+    EXPECT_EQ(pc.cells_written() - before, length(0) + length(1) + length(2) + length(3));
+    press(down);
+    before = pc.cells_written();
+    press(down);
+    EXPECT_EQ(pc.cells_written() - before, length(0) + length(1));
+    before = pc.cells_written();
+    press(down + down + down);  // 1 -> 2 -> 3 -> 0
+    EXPECT_EQ(pc.cells_written() - before, length(1) + 2 * length(2) + 2 * length(3) + length(0));
+    EXPECT_EQ(reader.pages_decoded, 2u);  // start-up and go_to only
+}
+
+TEST_F(Reading, EveryPageOfTheWorkCanBeReached) {
+    // Walk the whole tree with the keys alone, depth first, coming back with PgUp.
+    std::vector<int> seen(node_total, 0);
+    std::function<void(int)> visit = [&](int node) {
+        ASSERT_EQ(reader.current_node, node);
+        seen[node] = 1;
+        const Node& here = node_table[node];
+        for (int door = 0; door < here.door_count; ++door) {
+            std::string keys;
+            for (int step = 0; step <= door; ++step) {
+                keys += down;
+            }
+            press(keys + enter);
+            visit(here.doors[door].target);
+            press(page_up);
+            ASSERT_EQ(reader.current_node, node);
+        }
+    };
+    go_to(0);
+    visit(0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), node_total);
+}
+
+}  // namespace
+}  // namespace fenmoor

@@ -1,0 +1,230 @@
+#include "reader/startup.hpp"
+
+#include <gtest/gtest.h>
+
+#include "aids/help_pages.hpp"
+#include "reader/reader_fixture.hpp"
+#include "screen/built_in_screens.hpp"
+#include "screen/screen_image.hpp"
+
+namespace fenmoor {
+namespace {
+
+using testing::Reader_fixture;
+using testing::row_text;
+
+TEST(Snow_check_option, OnlyAPieceOfTheOptionTextAsFirstArgumentTurnsItOn) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool on;
+    };
+    const Case cases[] = {
+        {{"fenmoor"}, false},
+        {{"fenmoor", "-s"}, true},
+        {{"fenmoor", "/S"}, true},
+        {{"fenmoor", "s"}, true},
+        {{"fenmoor", "S s"}, true},
+        {{"fenmoor", "-s-S/s/S s S"}, true},
+        {{"fenmoor", "-x"}, false},
+        {{"fenmoor", "--snow"}, false},
+        {{"fenmoor", "-s-S/s/S s S "}, false},
+        {{"fenmoor", "x", "-s"}, false},  // only the first argument counts
+        {{"fenmoor", "--help"}, false},
+        {{"fenmoor", "--version"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : "(none)");
+        EXPECT_EQ(asks_for_snow_check(static_cast<int>(c.argv.size()), c.argv.data()), c.on);
+    }
+}
+
+using Startup = Reader_fixture;
+using testing::Reader_harness;
+
+// Runs start-up expecting the program to end; returns what it wrote.
+std::string start_expecting_exit(Reader_harness& run) {
+    try {
+        run.start();
+    } catch (const Program_exit& exit) {
+        EXPECT_EQ(exit.status, 0);
+        return run.pc.console_text();
+    }
+    ADD_FAILURE() << "start-up did not end the program";
+    return "";
+}
+
+TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
+    struct Case {
+        const char* name;
+        void (*arrange)(Headless_pc&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing",
+         [](Headless_pc& machine) {
+             std::filesystem::remove(machine.directory() / "marshlnd.htx");
+         },
+         "\nError opening MARSHLND.HTX\n"},
+        {"cannot open",
+         [](Headless_pc& machine) { machine.fail(File_operation::open_read, "marshlnd.htx"); },
+         "\nError opening MARSHLND.HTX\n"},
+        {"no length",
+         [](Headless_pc& machine) { machine.fail(File_operation::length, "marshlnd.htx"); },
+         "\nMARSHLND.HTX has been corrupted.\n"},
+        {"65280 bytes",
+         [](Headless_pc& machine) { machine.put_file("marshlnd.htx", std::string(65280, 'x')); },
+         "\nMARSHLND.HTX has been corrupted.\n"},
+        {"no memory", [](Headless_pc& machine) { machine.fail_allocation(); },
+         "\nError allocating memory for MARSHLND.HTX\n"},
+        {"cannot read",
+         [](Headless_pc& machine) { machine.fail(File_operation::read, "marshlnd.htx"); },
+         "\nError reading MARSHLND.HTX\n"},
+        {"cannot close",
+         [](Headless_pc& machine) { machine.fail(File_operation::close, "marshlnd.htx"); },
+         "\nError closing MARSHLND.HTX\n"},
+        {"empty", [](Headless_pc& machine) { machine.put_file("marshlnd.htx", ""); },
+         "\nMARSHLND.HTX has been corrupted.\n"},
+        {"cut short",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             machine.put_file("marshlnd.htx", story.substr(0, story.size() - 1));
+         },
+         "\nMARSHLND.HTX has been corrupted.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader_harness run;
+        c.arrange(run.pc);
+        EXPECT_EQ(start_expecting_exit(run), c.message);
+        // A story failure ends the program before the display is touched.
+        EXPECT_TRUE(run.pc.mode_history().empty());
+        EXPECT_FALSE(run.pc.cursor_hidden());
+        EXPECT_EQ(run.pc.cells_written(), 0u);
+    }
+}
+
+TEST_F(Startup, AStoryFileJustUnderTheLimitLoads) {
+    std::string story = testing::built_story_file();
+    story.resize(65279, '\0');
+    pc.put_file("marshlnd.htx", story);
+    start();
+    EXPECT_EQ(reader.story_length, 65279);
+    EXPECT_EQ(pc.console_text(), "");
+}
+
+TEST_F(Startup, SetsTheStartStateAndShowsTheStartPage) {
+    start();
+    EXPECT_EQ(reader.current_node, 0);
+    EXPECT_EQ(reader.current_text, 0);
+    EXPECT_EQ(reader.snow_check, 0);
+    EXPECT_EQ(reader.video_base, colour_video_memory);
+    EXPECT_EQ(reader.startup_mode, 0);
+    EXPECT_EQ(reader.text_attr, 0x07);
+    EXPECT_EQ(reader.door_attr, 0x60);
+    EXPECT_EQ(reader.selected_attr, 0x4F);
+    EXPECT_EQ(reader.message_attr, 0x17);
+    std::array<std::uint8_t, bookmark_slots> empty{};
+    empty.fill(empty_slot);
+    EXPECT_EQ(reader.bookmarks, empty);
+    EXPECT_TRUE(pc.cursor_hidden());
+    EXPECT_EQ(reader.pages_decoded, 1u);
+    // The saved screen is the start page as decoded, in the text attribute.
+    for (int cell = 0; cell < screen_cells; ++cell) {
+        ASSERT_EQ(reader.screen_save[cell], pc.shown_cells()[cell]);
+    }
+    EXPECT_EQ(testing::attribute_at(screen(), 12, 40), 0x07);
+    EXPECT_EQ(pc.far_blocks_held(), 1);
+}
+
+TEST_F(Startup, MonochromeDisplayGetsItsOwnDefaults) {
+    Headless_pc mono(monochrome_display);
+    mono.put_file("marshlnd.htx", testing::built_story_file());
+    Reader r(mono);
+    mono.type({0x0D});
+    const char* argv[] = {"fenmoor", "-s"};
+    start_reader(r, 2, argv);
+    EXPECT_EQ(r.video_base, monochrome_video_memory);
+    EXPECT_EQ(r.message_attr, 0x07);
+    EXPECT_EQ(r.door_attr, 0x70);
+    EXPECT_EQ(r.selected_attr, 0xF0);
+    EXPECT_EQ(r.snow_check, 1);
+    EXPECT_GT(mono.retrace_waits(), 0u);
+}
+
+TEST_F(Startup, ColourFileSetsTheAttributesFromTheBytesItHolds) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint16_t text, door, selected;
+    };
+    const Case cases[] = {
+        {"three bytes", "\x8F\x1E\xCF", 0x8F, 0x1E, 0xCF},
+        {"longer: first three", "\x17\x60\x4F\x99", 0x17, 0x60, 0x4F},
+        {"one byte", "\x1E", 0x1E, 0x00, 0x00},
+        {"two bytes", "\x1E\x70", 0x1E, 0x70, 0x00},
+        {"empty", "", 0x00, 0x00, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader_harness run;
+        run.pc.put_file("reed.cfg", c.bytes);
+        run.start();
+        EXPECT_EQ(run.reader.text_attr, c.text);
+        EXPECT_EQ(run.reader.door_attr, c.door);
+        EXPECT_EQ(run.reader.selected_attr, c.selected);
+        EXPECT_EQ(run.pc.console_text(), "");
+    }
+}
+
+TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
+    struct Case {
+        File_operation failing;
+        const char* report;
+        std::uint16_t text, door;
+    };
+    const Case cases[] = {
+        // An unopened file leaves the defaults; after a failed read the attributes come from the
+        // bytes as they stand, zero.
+        {File_operation::open_read, "\t\n\nError opening REED.CFG.  Press any key to continue.",
+         0x07, 0x60},
+        {File_operation::read, "\t\n\nError reading REED.CFG.  Press any key to continue.", 0x00,
+         0x00},
+        {File_operation::close, "\t\n\nError closing REED.CFG.  Press any key to continue.", 0x3E,
+         0x1F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        Reader_harness run;
+        run.pc.put_file("reed.cfg", "\x3E\x1F\x70");
+        run.pc.fail(c.failing, "reed.cfg");
+        run.start({'x', 0x0D});  // the report's key, then Enter on the title screen
+        EXPECT_EQ(run.pc.console_text(), c.report);
+        EXPECT_EQ(run.reader.text_attr, c.text);
+        EXPECT_EQ(run.reader.door_attr, c.door);
+        EXPECT_EQ(run.pc.keys_read(), 2u);
+    }
+}
+
+TEST_F(Startup, TitleWaitIgnoresOtherKeysAndEscOpensHelp) {
+    pc.type({'q', ' ', 0x00, 0x47, 0xE0, 0x50, 0x1B});
+    EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
+    EXPECT_EQ(row_text(screen(), 5, 25, 54), "Press ESC to continue reading,");
+    EXPECT_EQ(reader.pages_decoded, 0u);
+}
+
+TEST_F(Startup, LeavingHelpBringsBackTheTitleScreenExactly) {
+    Headless_pc drawn;
+    Reader title(drawn);
+    title.video_base = colour_video_memory;
+    put_screen(title, title.video_base, 0x07, title_screen);
+
+    pc.type({0x1B, 0x00, 0x51, 0x1B});  // help, page 2, leave
+    EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
+    for (int cell = 0; cell < screen_cells; ++cell) {
+        ASSERT_EQ(pc.shown_cells()[cell], drawn.shown_cells()[cell]) << cell;
+    }
+    EXPECT_EQ(reader.pages_decoded, 0u);
+}
+
+}  // namespace
+}  // namespace fenmoor
