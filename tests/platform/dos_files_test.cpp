@@ -12,9 +12,10 @@ namespace fenmoor {
 namespace {
 
 class Dos_files_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dos-files-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dos-files-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         directory = pattern;
         files = std::make_unique<Dos_files>(directory.string());

@@ -29,8 +29,8 @@ TEST(Setup_display, ChoosesMemoryColoursAndModeFromTheEquipmentAndMode) {
         {3, 0x13, monochrome_video_memory, 0x70, 0xF0, {7}, 0x13},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "equipment " << int{c.equipment} << " mode "
-                                          << int{c.mode});
+        SCOPED_TRACE(::testing::Message()
+                     << "equipment " << int{c.equipment} << " mode " << int{c.mode});
         Headless_pc pc(Display_adapter{c.equipment, c.mode});
         Reader reader(pc);
         EXPECT_EQ(setup_display(reader), c.returned);
@@ -54,10 +54,10 @@ TEST(Setup_display, RefusesAFortyColumnOrUnknownDisplay) {
         } catch (const Program_exit& exit) {
             EXPECT_EQ(exit.status, 0);
         }
-        EXPECT_TRUE(pc.console_text().ends_with(
-            "You appear to have a 40x25 display.\n"
-            "If you are unable to boot your system in 80x25 mode,\n"
-            "this program will not run on your equipment.\n"));
+        EXPECT_TRUE(
+            pc.console_text().ends_with("You appear to have a 40x25 display.\n"
+                                        "If you are unable to boot your system in 80x25 mode,\n"
+                                        "this program will not run on your equipment.\n"));
         EXPECT_TRUE(pc.mode_history().empty());
         EXPECT_EQ(reader.video_base, Far_address{});
         EXPECT_EQ(reader.door_attr, 0);

@@ -21,7 +21,10 @@ TEST(Put_screen, ColourDisplayTakesTheImagesAttributes) {
     Headless_pc pc;
     Reader reader(pc);
     reader.video_base = colour_video_memory;
-    put_screen(reader, cell_address(reader.video_base, 2, 3), 0x07, "ab^\x1F" "cd^\x5F" "e");
+    put_screen(reader, cell_address(reader.video_base, 2, 3), 0x07,
+               "ab^\x1F"
+               "cd^\x5F"
+               "e");
     auto cells = pc.shown_cells();
     EXPECT_EQ(row_text(cells, 2, 3, 7), "abcde");
     EXPECT_EQ(row_attributes(cells, 2, 3, 8), "07071F1F5F07");
@@ -31,7 +34,10 @@ TEST(Put_screen, MonochromeDisplaySkipsTheEscapes) {
     Headless_pc pc(monochrome_display);
     Reader reader(pc);
     reader.video_base = monochrome_video_memory;
-    put_screen(reader, reader.video_base, 0x07, "^\x1F" "ab^\x70" "cd");
+    put_screen(reader, reader.video_base, 0x07,
+               "^\x1F"
+               "ab^\x70"
+               "cd");
     auto cells = pc.shown_cells();
     EXPECT_EQ(row_text(cells, 1, 1, 4), "abcd");
     EXPECT_EQ(row_attributes(cells, 1, 1, 4), "07070707");
@@ -41,7 +47,9 @@ TEST(Put_screen, AttributeDoesNotCarryOverToTheNextCall) {
     Headless_pc pc;
     Reader reader(pc);
     reader.video_base = colour_video_memory;
-    put_screen(reader, reader.video_base, 0x07, "^\x0F" "T");
+    put_screen(reader, reader.video_base, 0x07,
+               "^\x0F"
+               "T");
     put_screen(reader, reader.video_base + 2, 0x07, "x");
     EXPECT_EQ(attribute_at(pc.shown_cells(), 1, 2), 0x07);
 }

@@ -48,7 +48,9 @@ TEST_F(Colour_reader, SaveThenRestoreGivesBackEveryCell) {
 
 TEST_F(Colour_reader, WithoutSnowCheckNoPortIsRead) {
     put_text(reader, reader.video_base, 0x07, "abc");
-    put_screen(reader, reader.video_base, 0x07, "^\x1F" "abc");
+    put_screen(reader, reader.video_base, 0x07,
+               "^\x1F"
+               "abc");
     save_screen(reader);
     restore_screen(reader);
     EXPECT_EQ(pc.status_reads(), 0u);
@@ -64,7 +66,13 @@ TEST_F(Colour_reader, SnowCheckWaitsOncePerWriteAndNeverForASave) {
     const Step steps[] = {
         {"put_text", [](Reader& r) { put_text(r, r.video_base, 0x07, "a long line of text"); }, 1},
         {"empty put_text", [](Reader& r) { put_text(r, r.video_base, 0x07, ""); }, 1},
-        {"put_screen", [](Reader& r) { put_screen(r, r.video_base, 0x07, "^\x17" "text"); }, 1},
+        {"put_screen",
+         [](Reader& r) {
+             put_screen(r, r.video_base, 0x07,
+                        "^\x17"
+                        "text");
+         },
+         1},
         {"restore_screen", [](Reader& r) { restore_screen(r); }, 1},
         {"save_screen", [](Reader& r) { save_screen(r); }, 0},
         {"clear_screen", [](Reader& r) { clear_screen(r); }, 0},

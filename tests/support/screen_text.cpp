@@ -44,7 +44,9 @@ std::string row_attributes(Cells cells, int row, int first, int last) {
     return out;
 }
 
-std::uint8_t char_at(Cells cells, int row, int column) { return cell(cells, row, column) & 0xFF; }
+std::uint8_t char_at(Cells cells, int row, int column) {
+    return cell(cells, row, column) & 0xFF;
+}
 
 std::uint8_t attribute_at(Cells cells, int row, int column) {
     return cell(cells, row, column) >> 8;
