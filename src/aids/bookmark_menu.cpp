@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.hpp"
 #include "reader/story_tables.hpp"
 #include "reader/yes_no_question.hpp"
 #include "screen/built_in_screens.hpp"
@@ -10,18 +11,6 @@
 
 namespace fenmoor {
 namespace {
-
-constexpr std::uint8_t enter_key = 0x0D;
-constexpr std::uint8_t escape_key = 0x1B;
-constexpr std::uint8_t down_scan = 0x50;
-
-constexpr bool is_extended_prefix(std::uint8_t byte) {
-    return byte == 0x00 || byte == 0xE0;
-}
-
-std::uint8_t upper_case(std::uint8_t key) {
-    return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
 
 // Where the menu writes over the bookmark screen.
 constexpr int prompt_row = 8;

@@ -2,21 +2,12 @@
 
 #include <array>
 
+#include "platform/pc_keys.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 
 namespace fenmoor {
 namespace {
-
-constexpr std::uint8_t escape_key = 0x1B;
-constexpr std::uint8_t up_scan = 0x48;
-constexpr std::uint8_t left_scan = 0x4B;
-constexpr std::uint8_t right_scan = 0x4D;
-constexpr std::uint8_t down_scan = 0x50;
-
-constexpr bool is_extended_prefix(std::uint8_t byte) {
-    return byte == 0x00 || byte == 0xE0;
-}
 
 constexpr std::uint8_t blink_bit = 0x80;
 

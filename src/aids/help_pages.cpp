@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 
@@ -9,9 +10,8 @@ namespace fenmoor {
 namespace {
 
 // Compared as plain bytes: the scan codes of PgDn and PgUp are also "Q" and "I".
-constexpr std::uint8_t escape_key = 0x1B;
-constexpr std::uint8_t page_forward = 0x51;
-constexpr std::uint8_t page_back = 0x49;
+constexpr std::uint8_t page_forward = page_down_scan;
+constexpr std::uint8_t page_back = page_up_scan;
 
 }  // namespace
 

@@ -2,19 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.hpp"
 #include "reader/story_tables.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 
 namespace fenmoor {
-namespace {
-
-constexpr std::uint8_t escape_key = 0x1B;
-constexpr std::uint8_t enter_key = 0x0D;
-
-}  // namespace
-
 const char* const map_screens[3] = {map_screen_1, map_screen_2, map_screen_3};
 
 std::uint16_t map_marker_attribute(const Reader& reader) {

@@ -5,36 +5,12 @@
 #include "aids/help_pages.hpp"
 #include "aids/maps.hpp"
 #include "page/show_page.hpp"
+#include "platform/pc_keys.hpp"
 #include "reader/quit_sequence.hpp"
 #include "reader/story_tables.hpp"
 #include "screen/video.hpp"
 
 namespace fenmoor {
-namespace {
-
-// Plain keys.
-constexpr std::uint8_t backspace_key = 0x08;
-constexpr std::uint8_t enter_key = 0x0D;
-constexpr std::uint8_t escape_key = 0x1B;
-constexpr std::uint8_t space_key = 0x20;
-
-// Extended keys, by the scan code that follows the prefix byte.
-constexpr std::uint8_t f1_scan = 0x3B;
-constexpr std::uint8_t home_scan = 0x47;
-constexpr std::uint8_t page_up_scan = 0x49;
-constexpr std::uint8_t down_scan = 0x50;
-constexpr std::uint8_t page_down_scan = 0x51;
-
-constexpr bool is_extended_prefix(std::uint8_t byte) {
-    return byte == 0x00 || byte == 0xE0;
-}
-
-std::uint8_t upper_case(std::uint8_t key) {
-    return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
-
-}  // namespace
-
 void Reading_loop::run() {
     for (;;) {
         take_key();

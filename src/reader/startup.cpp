@@ -8,6 +8,7 @@
 #include "aids/help_pages.hpp"
 #include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
+#include "platform/pc_keys.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
 #include "reader/story_tables.hpp"
@@ -20,8 +21,6 @@ namespace fenmoor {
 namespace {
 
 constexpr char snow_option_text[] = "-s-S/s/S s S";
-constexpr std::uint8_t enter_key = 0x0D;
-constexpr std::uint8_t escape_key = 0x1B;
 
 [[noreturn]] void refuse_story_file(Reader& reader) {
     std::string message =
