@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "keys.hpp"
+#include "support/keys.hpp"
 #include "test_reader.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 namespace {
 
 // Runs the menu on the keys typed; true when it returned, false when it was still waiting.
@@ -236,13 +236,13 @@ TEST(BookmarkMenuScreen, OpeningDrawsTheBookmarkScreenAndTheList) {
     for (int row = 10; row <= 21; ++row) {
         EXPECT_EQ(char_at(t.cells(), row, 14), 0xF9) << "bullet on row " << row;
     }
-    EXPECT_EQ(row_text(t.cells(), 23, 26, 54), "Press ESC to continue reading");
-    EXPECT_EQ(row_text(t.cells(), 10, 16, 75), title_line(1));
-    EXPECT_EQ(row_text(t.cells(), 11, 16, 75), title_line(2));
-    EXPECT_EQ(row_text(t.cells(), 12, 16, 75), title_line(40));
+    EXPECT_EQ(row_bytes(t.cells(), 23, 26, 54), "Press ESC to continue reading");
+    EXPECT_EQ(row_bytes(t.cells(), 10, 16, 75), title_line(1));
+    EXPECT_EQ(row_bytes(t.cells(), 11, 16, 75), title_line(2));
+    EXPECT_EQ(row_bytes(t.cells(), 12, 16, 75), title_line(40));
     const int longest = static_cast<int>(std::string(node_table[1].title).size());
     EXPECT_EQ(row_attributes(t.cells(), 10, 16, 15 + longest), attribute_run(0x17, longest));
-    EXPECT_EQ(row_text(t.cells(), 13, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 13, 16, 75), blank_60);
 }
 
 TEST(BookmarkMenuScreen, SetDrawsTheTitleAndTheHint) {
@@ -252,9 +252,9 @@ TEST(BookmarkMenuScreen, SetDrawsTheTitleAndTheHint) {
     t.read_page(33);
     t.pc.type("S");
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 11, 16, 75), title_line(33));
+    EXPECT_EQ(row_bytes(t.cells(), 11, 16, 75), title_line(33));
     const std::string hint = "Press ESC to continue reading.";
-    EXPECT_EQ(row_text(t.cells(), 8, 26, 25 + static_cast<int>(hint.size())), hint);
+    EXPECT_EQ(row_bytes(t.cells(), 8, 26, 25 + static_cast<int>(hint.size())), hint);
     EXPECT_EQ(row_attributes(t.cells(), 8, 26, 25 + static_cast<int>(hint.size())),
               attribute_run(0x70, static_cast<int>(hint.size())));
 }
@@ -265,7 +265,7 @@ TEST(BookmarkMenuScreen, ThirteenthSetChangesNothingOnTheScreen) {
     twelve_sets.pc.type(times("S", 12));
     ASSERT_FALSE(run_menu(twelve_sets));
     for (int row = 10; row <= 21; ++row) {
-        EXPECT_EQ(row_text(twelve_sets.cells(), row, 16, 75), title_line(0)) << "row " << row;
+        EXPECT_EQ(row_bytes(twelve_sets.cells(), row, 16, 75), title_line(0)) << "row " << row;
     }
 
     Test_reader thirteen_sets;
@@ -285,7 +285,7 @@ TEST(BookmarkMenuScreen, JumpSelectionShowsItsHintAndMovesTheMarker) {
     t.pc.type("J");
     ASSERT_FALSE(run_menu(t));
     const std::string hint = "Select with \x19 arrow, press Enter to jump.";
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75),
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75),
               std::string(4, ' ') + hint + std::string(60 - 4 - hint.size(), ' '));
     EXPECT_EQ(row_attributes(t.cells(), 8, 16, 19), attribute_run(0x17, 4));
     EXPECT_EQ(row_attributes(t.cells(), 8, 20, 19 + static_cast<int>(hint.size())),
@@ -305,7 +305,7 @@ TEST(BookmarkMenuScreen, JumpEscClearsThePromptAndTheMarkerWhereItStands) {
     t.reader.bookmarks_asked = 1;
     t.pc.type("J" + down + down + esc);
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75), blank_60);
     EXPECT_EQ(row_attributes(t.cells(), 8, 16, 75), attribute_run(0x17, 60));
     for (int row = 10; row <= 12; ++row) {
         EXPECT_EQ(char_at(t.cells(), row, 13), ' ') << "row " << row;
@@ -335,14 +335,14 @@ TEST(BookmarkMenuScreen, EraseQuestionThenEscLeavesABlankPromptAndTheList) {
     t.reader.bookmarks_asked = 1;
     t.pc.type("E");
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 8, 33, 48), "Erase all? (y/n)");
+    EXPECT_EQ(row_bytes(t.cells(), 8, 33, 48), "Erase all? (y/n)");
     EXPECT_EQ(row_attributes(t.cells(), 8, 33, 48), attribute_run(0x70, 16));
 
     t.pc.type("E" + esc);
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75), blank_60);
-    EXPECT_EQ(row_text(t.cells(), 10, 16, 75), title_line(3));
-    EXPECT_EQ(row_text(t.cells(), 12, 16, 75), title_line(9));
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 10, 16, 75), title_line(3));
+    EXPECT_EQ(row_bytes(t.cells(), 12, 16, 75), title_line(9));
 }
 
 TEST(BookmarkMenuScreen, EraseAllClearsEveryListLine) {
@@ -351,9 +351,9 @@ TEST(BookmarkMenuScreen, EraseAllClearsEveryListLine) {
     t.reader.bookmarks_asked = 1;
     t.pc.type("Ey");
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75), blank_60);
     for (int row = 10; row <= 21; ++row) {
-        EXPECT_EQ(row_text(t.cells(), row, 16, 75), blank_60) << "row " << row;
+        EXPECT_EQ(row_bytes(t.cells(), row, 16, 75), blank_60) << "row " << row;
         EXPECT_EQ(row_attributes(t.cells(), row, 16, 75), attribute_run(0x17, 60));
         EXPECT_EQ(char_at(t.cells(), row, 14), 0xF9) << "the screen's bullet stays";
     }
@@ -366,7 +366,7 @@ TEST(BookmarkMenuScreen, EraseSelectionShowsItsHint) {
     t.pc.type("En");
     ASSERT_FALSE(run_menu(t));
     const std::string hint = "Select line to erase (\x19), press Enter.";
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75),
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75),
               std::string(4, ' ') + hint + std::string(60 - 4 - hint.size(), ' '));
     EXPECT_EQ(row_attributes(t.cells(), 8, 20, 19 + static_cast<int>(hint.size())),
               attribute_run(0x70, static_cast<int>(hint.size())));
@@ -379,10 +379,10 @@ TEST(BookmarkMenuScreen, EraseOneRedrawsTheCompactedList) {
     t.reader.bookmarks_asked = 1;
     t.pc.type("En" + down + enter);
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75), blank_60);
-    EXPECT_EQ(row_text(t.cells(), 10, 16, 75), title_line(3));
-    EXPECT_EQ(row_text(t.cells(), 11, 16, 75), title_line(9));
-    EXPECT_EQ(row_text(t.cells(), 12, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 10, 16, 75), title_line(3));
+    EXPECT_EQ(row_bytes(t.cells(), 11, 16, 75), title_line(9));
+    EXPECT_EQ(row_bytes(t.cells(), 12, 16, 75), blank_60);
     for (int row = 10; row <= 12; ++row) {
         EXPECT_EQ(char_at(t.cells(), row, 13), ' ') << "no marker left on row " << row;
     }
@@ -394,7 +394,7 @@ TEST(BookmarkMenuScreen, MonochromeDrawsListInMessageColourAndPromptsInverse) {
     t.reader.bookmarks_asked = 1;
     t.pc.type("J");
     ASSERT_FALSE(run_menu(t));
-    EXPECT_EQ(row_text(t.cells(), 10, 16, 75), title_line(3));
+    EXPECT_EQ(row_bytes(t.cells(), 10, 16, 75), title_line(3));
     EXPECT_EQ(row_attributes(t.cells(), 10, 16, 75), attribute_run(0x07, 60));
     EXPECT_EQ(attribute_at(t.cells(), 8, 20), 0x70);
     EXPECT_EQ(attribute_at(t.cells(), 10, 13), 0x07);
@@ -430,12 +430,12 @@ TEST_P(Load_question, LoadsWhatTheFileHolds) {
     EXPECT_EQ(t.reader.bookmark_count, static_cast<int>(c.loaded.size()));
     EXPECT_EQ(t.pc.console_text(), "") << "no report";
     for (std::size_t k = 0; k < c.loaded.size(); ++k) {
-        EXPECT_EQ(row_text(t.cells(), 10 + static_cast<int>(k), 16, 75), title_line(c.loaded[k]));
+        EXPECT_EQ(row_bytes(t.cells(), 10 + static_cast<int>(k), 16, 75), title_line(c.loaded[k]));
     }
     for (int row = 10 + static_cast<int>(c.loaded.size()); row <= 21; ++row) {
-        EXPECT_EQ(row_text(t.cells(), row, 16, 75), blank_60) << "row " << row;
+        EXPECT_EQ(row_bytes(t.cells(), row, 16, 75), blank_60) << "row " << row;
     }
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75), blank_60) << "the prompt line ends blank";
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75), blank_60) << "the prompt line ends blank";
 }
 
 const std::string twelve_empty(12, '\x6D');
@@ -479,7 +479,7 @@ TEST(LoadQuestionScreen, AsksOnRowEightInInverse) {
     t.pc.put_file(bookmark_file_name, bytes({5}));
     ASSERT_FALSE(run_menu(t));
     const std::string question = "Load existing bookmark file? (y/n)";
-    EXPECT_EQ(row_text(t.cells(), 8, 24, 23 + static_cast<int>(question.size())), question);
+    EXPECT_EQ(row_bytes(t.cells(), 8, 24, 23 + static_cast<int>(question.size())), question);
     EXPECT_EQ(row_attributes(t.cells(), 8, 24, 23 + static_cast<int>(question.size())),
               attribute_run(0x70, static_cast<int>(question.size())));
 }
@@ -493,7 +493,7 @@ TEST(LoadQuestion, AskedOnlyAtTheFirstOpeningEvenIfTheFileAppearsLater) {
     ASSERT_TRUE(run_menu(t));
     EXPECT_EQ(t.pc.keys_left(), 0u);
     EXPECT_EQ(t.reader.bookmark_count, 0);
-    EXPECT_EQ(row_text(t.cells(), 8, 16, 75), blank_60);
+    EXPECT_EQ(row_bytes(t.cells(), 8, 16, 75), blank_60);
 }
 
 TEST(LoadQuestion, NotAskedAgainAfterNo) {
@@ -513,7 +513,7 @@ TEST(LoadQuestion, BookmarksSetAfterLoadingFollowTheLoadedOnes) {
     t.pc.type("yS" + esc);
     ASSERT_TRUE(run_menu(t));
     EXPECT_EQ(t.reader.bookmarks, slots_of({5, 17, 60}));
-    EXPECT_EQ(row_text(t.cells(), 12, 16, 75), title_line(60));
+    EXPECT_EQ(row_bytes(t.cells(), 12, 16, 75), title_line(60));
 }
 
 // --- Failures with the bookmark file -----------------------------------------------------------
@@ -579,4 +579,4 @@ TEST(LoadFailure, ANameThatIsADirectoryCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "keys.hpp"
 #include "screen/video.hpp"
+#include "support/keys.hpp"
 #include "test_reader.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 namespace {
 
 struct Colours {
@@ -171,17 +171,17 @@ TEST(ChooserVisits, ASecondVisitStartsFromTheStoredColours) {
 TEST(ChooserScreen, DrawsTheFramedPaletteRowByRow) {
     Test_reader t;
     choose_until_waiting(t, "");
-    EXPECT_EQ(row_text(t.cells(), 4, 15, 42), std::string(28, ' '));
+    EXPECT_EQ(row_bytes(t.cells(), 4, 15, 42), std::string(28, ' '));
     EXPECT_EQ(row_attributes(t.cells(), 4, 15, 42), attribute_run(0x20, 28));
     EXPECT_EQ(row_attributes(t.cells(), 21, 15, 42), attribute_run(0x20, 28));
     for (int foreground = 0; foreground < 16; ++foreground) {
         const int row = 5 + foreground;
         const auto side = static_cast<std::uint8_t>(0x20 + foreground);
-        EXPECT_EQ(row_text(t.cells(), row, 15, 16), "  ");
+        EXPECT_EQ(row_bytes(t.cells(), row, 15, 16), "  ");
         EXPECT_EQ(row_attributes(t.cells(), row, 15, 16), attribute_run(side, 2));
-        EXPECT_EQ(row_text(t.cells(), row, 41, 42), "  ");
+        EXPECT_EQ(row_bytes(t.cells(), row, 41, 42), "  ");
         EXPECT_EQ(row_attributes(t.cells(), row, 41, 42), attribute_run(side, 2));
-        EXPECT_EQ(row_text(t.cells(), row, 17, 40), repeated(" x ", 8)) << "row " << row;
+        EXPECT_EQ(row_bytes(t.cells(), row, 17, 40), repeated(" x ", 8)) << "row " << row;
         std::string attributes;
         for (int background = 0; background < 8; ++background) {
             attributes += attribute_run(static_cast<std::uint8_t>(foreground + 16 * background), 3);
@@ -195,7 +195,7 @@ TEST(ChooserScreen, DrawsTheSampleLineInTheFullCurrentColours) {
     set_colours(t.reader, {0x8F, 0x9E, 0xCF});
     choose_until_waiting(t, "");
     const std::string sentence = "This is normal text with a normal door and a selected door.";
-    EXPECT_EQ(row_text(t.cells(), 23, 15, 73), sentence);
+    EXPECT_EQ(row_bytes(t.cells(), 23, 15, 73), sentence);
     EXPECT_EQ(row_attributes(t.cells(), 23, 15, 73),
               attribute_run(0x8F, 27) + attribute_run(0x9E, 6) + attribute_run(0x8F, 12) +
                   attribute_run(0xCF, 8) + attribute_run(0x8F, 6));
@@ -204,24 +204,24 @@ TEST(ChooserScreen, DrawsTheSampleLineInTheFullCurrentColours) {
 TEST(ChooserScreen, DrawsTheInstructionsWithBrightKeyLetters) {
     Test_reader t;
     choose_until_waiting(t, "");
-    EXPECT_EQ(row_text(t.cells(), 7, 46, 68), "Press letter to change:");
-    EXPECT_EQ(row_text(t.cells(), 9, 48, 62), "T - normal text");
-    EXPECT_EQ(row_text(t.cells(), 10, 48, 62), "D - normal door");
-    EXPECT_EQ(row_text(t.cells(), 11, 48, 64), "S - selected door");
-    EXPECT_EQ(row_text(t.cells(), 20, 46, 75), "Press Esc to continue reading.");
+    EXPECT_EQ(row_bytes(t.cells(), 7, 46, 68), "Press letter to change:");
+    EXPECT_EQ(row_bytes(t.cells(), 9, 48, 62), "T - normal text");
+    EXPECT_EQ(row_bytes(t.cells(), 10, 48, 62), "D - normal door");
+    EXPECT_EQ(row_bytes(t.cells(), 11, 48, 64), "S - selected door");
+    EXPECT_EQ(row_bytes(t.cells(), 20, 46, 75), "Press Esc to continue reading.");
     for (int row : {9, 10, 11}) {
         EXPECT_EQ(row_attributes(t.cells(), row, 48, 52), "0F07070707") << "row " << row;
     }
     EXPECT_EQ(row_attributes(t.cells(), 7, 46, 68), attribute_run(0x07, 23));
-    EXPECT_EQ(row_text(t.cells(), 14, 46, 80), std::string(35, ' ')) << "not before a key";
-    EXPECT_EQ(row_text(t.cells(), 16, 46, 80), std::string(35, ' '));
+    EXPECT_EQ(row_bytes(t.cells(), 14, 46, 80), std::string(35, ' ')) << "not before a key";
+    EXPECT_EQ(row_bytes(t.cells(), 16, 46, 80), std::string(35, ' '));
 }
 
 TEST(ChooserScreen, OnMonochromeTheInstructionsAreAllPlain) {
     Test_reader t(monochrome_display);
     choose_until_waiting(t, "x");
     EXPECT_EQ(row_attributes(t.cells(), 9, 48, 62), attribute_run(0x07, 15));
-    EXPECT_EQ(row_text(t.cells(), 16, 46, 74), "(Press B to toggle blinking.)");
+    EXPECT_EQ(row_bytes(t.cells(), 16, 46, 74), "(Press B to toggle blinking.)");
     EXPECT_EQ(row_attributes(t.cells(), 16, 46, 74), attribute_run(0x07, 29));
     EXPECT_EQ(row_attributes(t.cells(), 5, 20, 22), attribute_run(0x10, 3))
         << "the palette is the same on both displays";
@@ -230,28 +230,28 @@ TEST(ChooserScreen, OnMonochromeTheInstructionsAreAllPlain) {
 TEST(ChooserScreen, AnOrdinaryKeyShowsTheEditingHintsButNoMarker) {
     Test_reader t;
     choose_until_waiting(t, "X");
-    EXPECT_EQ(row_text(t.cells(), 14, 46, 74), "Move marker with cursor keys.");
-    EXPECT_EQ(row_text(t.cells(), 16, 46, 74), "(Press B to toggle blinking.)");
+    EXPECT_EQ(row_bytes(t.cells(), 14, 46, 74), "Move marker with cursor keys.");
+    EXPECT_EQ(row_bytes(t.cells(), 16, 46, 74), "(Press B to toggle blinking.)");
     EXPECT_EQ(row_attributes(t.cells(), 16, 52, 56), "070F070707");
     for (int row = 5; row <= 20; ++row) {
-        EXPECT_EQ(row_text(t.cells(), row, 17, 40), repeated(" x ", 8)) << "row " << row;
+        EXPECT_EQ(row_bytes(t.cells(), row, 17, 40), repeated(" x ", 8)) << "row " << row;
     }
 }
 
 TEST(ChooserScreen, ALetterMarksTheCellOfItsColour) {
     Test_reader t;
     choose_until_waiting(t, "S");  // 0x4F: foreground 15, background 4
-    EXPECT_EQ(row_text(t.cells(), 20, 29, 31), "\xF0\xF0\xF0");
+    EXPECT_EQ(row_bytes(t.cells(), 20, 29, 31), "\xF0\xF0\xF0");
     EXPECT_EQ(row_attributes(t.cells(), 20, 29, 31), attribute_run(0x4F, 3));
-    EXPECT_EQ(row_text(t.cells(), 14, 46, 74), "Move marker with cursor keys.");
+    EXPECT_EQ(row_bytes(t.cells(), 14, 46, 74), "Move marker with cursor keys.");
 }
 
 TEST(ChooserScreen, MovingTheMarkerRestoresTheCellItLeaves) {
     Test_reader t;
     choose_until_waiting(t, "D" + up);  // 0x60 to 0x6F: from row 5 to row 20, column 35
-    EXPECT_EQ(row_text(t.cells(), 5, 35, 37), " x ");
+    EXPECT_EQ(row_bytes(t.cells(), 5, 35, 37), " x ");
     EXPECT_EQ(row_attributes(t.cells(), 5, 35, 37), attribute_run(0x60, 3));
-    EXPECT_EQ(row_text(t.cells(), 20, 35, 37), "\xF0\xF0\xF0");
+    EXPECT_EQ(row_bytes(t.cells(), 20, 35, 37), "\xF0\xF0\xF0");
     EXPECT_EQ(row_attributes(t.cells(), 20, 35, 37), attribute_run(0x6F, 3));
     EXPECT_EQ(row_attributes(t.cells(), 23, 42, 47), attribute_run(0x6F, 6)) << "sample door";
 }
@@ -260,22 +260,22 @@ TEST(ChooserScreen, RightFromBackgroundSevenBringsTheMarkerToColumn17) {
     Test_reader t;
     set_colours(t.reader, {0x07, 0x70, 0x4F});
     choose_until_waiting(t, "D" + right);
-    EXPECT_EQ(row_text(t.cells(), 5, 38, 40), " x ");
-    EXPECT_EQ(row_text(t.cells(), 5, 17, 19), "\xF0\xF0\xF0");
+    EXPECT_EQ(row_bytes(t.cells(), 5, 38, 40), " x ");
+    EXPECT_EQ(row_bytes(t.cells(), 5, 17, 19), "\xF0\xF0\xF0");
     EXPECT_EQ(row_attributes(t.cells(), 5, 17, 19), attribute_run(0x00, 3));
 }
 
 TEST(ChooserScreen, SwitchingColourMovesTheMarker) {
     Test_reader t;
     choose_until_waiting(t, "TD");
-    EXPECT_EQ(row_text(t.cells(), 12, 17, 19), " x ") << "text's cell, 0x07";
-    EXPECT_EQ(row_text(t.cells(), 5, 35, 37), "\xF0\xF0\xF0") << "door's cell, 0x60";
+    EXPECT_EQ(row_bytes(t.cells(), 12, 17, 19), " x ") << "text's cell, 0x07";
+    EXPECT_EQ(row_bytes(t.cells(), 5, 35, 37), "\xF0\xF0\xF0") << "door's cell, 0x60";
 }
 
 TEST(ChooserScreen, AnOtherKeyRemovesTheMarker) {
     Test_reader t;
     choose_until_waiting(t, "Tq");
-    EXPECT_EQ(row_text(t.cells(), 12, 17, 19), " x ");
+    EXPECT_EQ(row_bytes(t.cells(), 12, 17, 19), " x ");
     EXPECT_EQ(row_attributes(t.cells(), 12, 17, 19), attribute_run(0x07, 3));
 }
 
@@ -307,4 +307,4 @@ TEST(ChooserScreen, LeavesTheRestOfTheScreenAlone) {
 }
 
 }  // namespace
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

@@ -11,7 +11,7 @@
 #include "story_stand_in.hpp"
 #include "test_reader.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 namespace {
 
 struct Load_case {
@@ -85,4 +85,4 @@ TEST(ColourFile, WhatQuitSavesComesBackAtTheNextStart) {
 }
 
 }  // namespace
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

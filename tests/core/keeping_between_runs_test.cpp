@@ -4,13 +4,13 @@
 #include <string>
 
 #include "aids/bookmark_file.hpp"
-#include "keys.hpp"
 #include "reader/reading_loop.hpp"
 #include "reader/startup.hpp"
 #include "story_stand_in.hpp"
+#include "support/keys.hpp"
 #include "test_reader.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 namespace {
 
 TEST(KeepingBetweenRuns, ABookmarkAndAColourSavedAtQuitAreBackInTheNextRun) {
@@ -77,4 +77,4 @@ TEST(KeepingBetweenRuns, AColourChangedOnAnEarlierVisitIsStillOfferedAtQuit) {
 }
 
 }  // namespace
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "aids/bookmark_file.hpp"
-#include "keys.hpp"
 #include "reader/startup.hpp"
+#include "support/keys.hpp"
 #include "test_reader.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 namespace {
 
 enum class Outcome { returned, exited, waiting };
@@ -244,15 +244,15 @@ TEST(QuitScreen, BookmarkQuestionStandsOnTheBookmarkScreenWithTheList) {
     Test_reader t;
     t.set_bookmarks({5});
     ASSERT_EQ(run_quit(t, ""), Outcome::waiting);
-    EXPECT_EQ(row_text(t.cells(), 8, 30, 50), "Save bookmarks? (y/n)");
+    EXPECT_EQ(row_bytes(t.cells(), 8, 30, 50), "Save bookmarks? (y/n)");
     EXPECT_EQ(row_attributes(t.cells(), 8, 30, 50), attribute_run(0x70, 21));
     const std::string title = node_table[5].title;
-    EXPECT_EQ(row_text(t.cells(), 10, 16, 75), title + std::string(60 - title.size(), ' '));
+    EXPECT_EQ(row_bytes(t.cells(), 10, 16, 75), title + std::string(60 - title.size(), ' '));
     EXPECT_EQ(row_attributes(t.cells(), 10, 16, 15 + static_cast<int>(title.size())),
               attribute_run(0x17, static_cast<int>(title.size())));
-    EXPECT_EQ(row_text(t.cells(), 11, 16, 75), std::string(60, ' '));
+    EXPECT_EQ(row_bytes(t.cells(), 11, 16, 75), std::string(60, ' '));
     EXPECT_EQ(char_at(t.cells(), 11, 14), 0xF9);
-    EXPECT_EQ(row_text(t.cells(), 23, 26, 54), "Press ESC to continue reading");
+    EXPECT_EQ(row_bytes(t.cells(), 23, 26, 54), "Press ESC to continue reading");
 }
 
 TEST(QuitScreen, TwelveBookmarksFillRowsTenToTwentyOne) {
@@ -261,7 +261,7 @@ TEST(QuitScreen, TwelveBookmarksFillRowsTenToTwentyOne) {
     ASSERT_EQ(run_quit(t, ""), Outcome::waiting);
     for (int k = 0; k < 12; ++k) {
         const std::string title = node_table[all_twelve[k]].title;
-        EXPECT_EQ(row_text(t.cells(), 10 + k, 16, 15 + static_cast<int>(title.size())), title);
+        EXPECT_EQ(row_bytes(t.cells(), 10 + k, 16, 15 + static_cast<int>(title.size())), title);
         EXPECT_EQ(attribute_at(t.cells(), 10 + k, 16), 0x07) << "monochrome message colour";
     }
     EXPECT_EQ(attribute_at(t.cells(), 8, 30), 0x70);
@@ -272,7 +272,7 @@ TEST(QuitScreen, ColourQuestionStandsAloneOnAClearedScreen) {
     t.set_bookmarks({5});
     t.reader.colours_changed = 1;
     ASSERT_EQ(run_quit(t, "n"), Outcome::waiting);
-    EXPECT_EQ(row_text(t.cells(), 8, 26, 48), "Save new colours? (y/n)");
+    EXPECT_EQ(row_bytes(t.cells(), 8, 26, 48), "Save new colours? (y/n)");
     EXPECT_EQ(row_attributes(t.cells(), 8, 26, 48), attribute_run(0x70, 23));
     EXPECT_TRUE(blank_but(t.cells(), 8, 26, 48));
 }
@@ -283,7 +283,7 @@ TEST(QuitScreen, ConfirmationStandsAloneOnAClearedScreen) {
         t.pc.write_video(colour_video_memory, 0x1E41);  // the page being read
         t.set_bookmarks(with_bookmark ? std::vector<int>{5} : std::vector<int>{});
         ASSERT_EQ(run_quit(t, with_bookmark ? "n" : ""), Outcome::waiting);
-        EXPECT_EQ(row_text(t.cells(), 8, 23, 58), "Are you sure you want to quit? (y/n)");
+        EXPECT_EQ(row_bytes(t.cells(), 8, 23, 58), "Are you sure you want to quit? (y/n)");
         EXPECT_EQ(row_attributes(t.cells(), 8, 23, 58), attribute_run(0x70, 36));
         EXPECT_TRUE(blank_but(t.cells(), 8, 23, 58)) << "with bookmark: " << with_bookmark;
     }
@@ -406,7 +406,7 @@ TEST(SaveFailure, ABookmarkFileThatCannotBeCreatedStillLetsTheUserQuit) {
     std::filesystem::create_directory(t.pc.directory() / bookmark_file_name);
     ASSERT_EQ(run_quit(t, "y" + esc), Outcome::waiting);
     EXPECT_EQ(t.pc.console_text(), file_report("opening ", bookmark_piece));
-    EXPECT_EQ(row_text(t.cells(), 8, 26, 48), "Save new colours? (y/n)")
+    EXPECT_EQ(row_bytes(t.cells(), 8, 26, 48), "Save new colours? (y/n)")
         << "the colour stage follows";
     EXPECT_TRUE(blank_but(t.cells(), 8, 26, 48)) << "on a cleared screen";
     EXPECT_EQ(run_quit(t, "nny"), Outcome::exited) << "a new Q asks again and can end";
@@ -440,4 +440,4 @@ TEST(SaveFailure, ASaveCutOffMidWriteLeavesTheEarlierFile) {
 }
 
 }  // namespace
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

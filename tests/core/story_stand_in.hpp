@@ -9,7 +9,7 @@
 #include "reader/startup.hpp"
 #include "reader/story_tables.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 
 inline void put_blank_story(Headless_pc& pc) {
     std::uint16_t last = 0;
@@ -27,4 +27,4 @@ inline void start_on(Headless_pc& pc, Reader& reader) {
     start_reader(reader, 1, arguments);
 }
 
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

@@ -12,9 +12,9 @@
 #include "platform/headless/headless_pc.hpp"
 #include "reader/reader.hpp"
 #include "reader/story_tables.hpp"
-#include "screen_text.hpp"
+#include "support/screen_text.hpp"
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 
 // `Machine` is the headless machine or a test's own variant of it.
 template <class Machine = Headless_pc>
@@ -75,4 +75,4 @@ struct Case_name {
     }
 };
 
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing

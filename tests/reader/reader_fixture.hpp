@@ -56,12 +56,6 @@ struct Reader_harness {
         return row_attributes(screen(), place.row, place.col, place.col + length - 1);
     }
 
-    static std::string attribute_run(std::uint8_t attr, int cells) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X", attr);
-        return repeated(hex, cells);
-    }
-
     Headless_pc pc;
     Reader reader;
 };

@@ -12,6 +12,7 @@
 namespace fenmoor {
 namespace {
 
+using testing::attribute_run;
 using testing::row_text;
 
 const std::string down("\xE0\x50", 2);

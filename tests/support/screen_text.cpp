@@ -26,10 +26,22 @@ std::uint16_t cell(Cells cells, int row, int column) {
 
 }  // namespace
 
+std::uint16_t cell_at(Cells cells, int row, int column) {
+    return cell(cells, row, column);
+}
+
 std::string row_text(Cells cells, int row, int first, int last) {
     std::string out;
     for (int column = first; column <= last; ++column) {
         append_utf8(out, cp437_to_unicode(cell(cells, row, column) & 0xFF));
+    }
+    return out;
+}
+
+std::string row_bytes(Cells cells, int row, int first, int last) {
+    std::string out;
+    for (int column = first; column <= last; ++column) {
+        out += static_cast<char>(cell(cells, row, column) & 0xFF);
     }
     return out;
 }
@@ -66,6 +78,12 @@ std::string repeated(const std::string& piece, int count) {
         out += piece;
     }
     return out;
+}
+
+std::string attribute_run(std::uint8_t attribute, int count) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", attribute);
+    return repeated(hex, count);
 }
 
 }  // namespace fenmoor::testing

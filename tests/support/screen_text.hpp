@@ -14,9 +14,12 @@ using Cells = std::span<const std::uint16_t, display_cells>;
 
 // Row `row` (from 1), columns `first` to `last` (from 1), as UTF-8 text.
 std::string row_text(Cells cells, int row, int first = 1, int last = display_columns);
+// The same cells as the code page 437 bytes themselves.
+std::string row_bytes(Cells cells, int row, int first = 1, int last = display_columns);
 // The same cells' attributes: two hex digits each, no separators.
 std::string row_attributes(Cells cells, int row, int first = 1, int last = display_columns);
-// The character and the attribute of one cell.
+// One cell, its character and its attribute.
+std::uint16_t cell_at(Cells cells, int row, int column);
 std::uint8_t char_at(Cells cells, int row, int column);
 std::uint8_t attribute_at(Cells cells, int row, int column);
 // The whole screen, 25 lines of 80 characters.
@@ -24,5 +27,7 @@ std::string screen_text(Cells cells);
 
 // A text of `count` times `piece`.
 std::string repeated(const std::string& piece, int count);
+// One attribute's two hex digits over `count` cells, as row_attributes gives them.
+std::string attribute_run(std::uint8_t attribute, int count);
 
 }  // namespace fenmoor::testing

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace fenmoor::test {
+namespace fenmoor::testing {
 
 inline const std::string esc = "\x1B";
 inline const std::string enter = "\r";
@@ -27,4 +27,4 @@ inline std::string times(const std::string& keys, int count) {
     return all;
 }
 
-}  // namespace fenmoor::test
+}  // namespace fenmoor::testing
