@@ -23,6 +23,7 @@ const std::string home("\xE0\x47", 2);
 const std::string right_arrow("\xE0\x4D", 2);
 const std::string f1("\x00\x3B", 2);
 const std::string up("\xE0\x48", 2);
+const std::string right("\xE0\x4D", 2);
 const std::string enter = "\r";
 const std::string space = " ";
 const std::string backspace = "\b";
@@ -212,6 +213,64 @@ TEST_F(Reading, HelpAndMapsComeBackToThePlainPageWithoutDecoding) {
         press(down);
         EXPECT_EQ(door_states(), "SDDD");
     }
+}
+
+TEST_F(Reading, DeclinedQuitComesBackToThePlainPageWithoutDecoding) {
+    go_to(0);
+    press(down);
+    std::uint32_t decoded = reader.pages_decoded;
+    press("Qx\rn");  // only y or n answers; n goes on reading
+    EXPECT_EQ(reader.pages_decoded, decoded);
+    EXPECT_TRUE(screen_is_saved_page());
+    EXPECT_EQ(door_states(), "TTTT");
+    press(down);
+    EXPECT_EQ(door_states(), "SDDD");
+}
+
+TEST_F(Reading, BookmarkJumpShowsTheBookmarkedPageAnew) {
+    go_to(64);
+    press("BS" + escape);  // a bookmark on node 64, then back without a jump
+    EXPECT_EQ(reader.current_node, 64);
+    EXPECT_TRUE(screen_is_saved_page());
+    press(home);
+    ASSERT_EQ(reader.current_node, 0);
+    std::uint32_t decoded = reader.pages_decoded;
+    press("bj" + enter);
+    EXPECT_EQ(reader.current_node, 64);
+    EXPECT_EQ(reader.current_text, node_table[64].text_offset);
+    EXPECT_EQ(reader.pages_decoded, decoded + 1);
+    EXPECT_TRUE(screen_is_saved_page());
+    EXPECT_EQ(door_states(), std::string(8, 'T'));
+    press(backspace);  // the ways back work from the bookmarked page
+    EXPECT_EQ(reader.current_node, node_table[64].parent);
+}
+
+TEST_F(Reading, JumpSelectionLeftWithEscStillRedrawsThePageBeingRead) {
+    go_to(5);
+    press("BS" + escape);
+    std::uint32_t decoded = reader.pages_decoded;
+    press("BJ" + escape + escape);
+    EXPECT_EQ(reader.bookmark_jump, 1);
+    EXPECT_EQ(reader.pages_decoded, decoded + 1);
+    EXPECT_EQ(reader.current_node, 5);
+    EXPECT_TRUE(screen_is_saved_page());
+}
+
+TEST_F(Reading, ColourChooserRedrawsThePageInTheNewColours) {
+    go_to(0);
+    press(down + "C" + escape);  // nothing changed
+    EXPECT_EQ(reader.colours_changed, 0);
+    EXPECT_EQ(door_states(), "TTTT");
+    EXPECT_TRUE(screen_is_saved_page());
+
+    press("cT" + right + escape);  // text: light grey on blue
+    EXPECT_EQ(reader.text_attr, 0x17);
+    EXPECT_EQ(reader.colours_changed, 1);
+    EXPECT_EQ(testing::attribute_at(screen(), 3, 10), 0x17);
+    EXPECT_TRUE(screen_is_saved_page());
+
+    press("c" + escape);  // a later visit that changes nothing keeps the flag
+    EXPECT_EQ(reader.colours_changed, 1);
 }
 
 TEST_F(Reading, RightArrowIsNotMAndPgDnIsNotQ) {

@@ -178,8 +178,16 @@ class Session:
         return line.ljust(self.width())
 
     def styled_row(self, row):
-        rows = parse_styled_screen(self.tmux.run("capture-pane", "-p", "-e", "-t", self.name))
+        rows = self.styled_rows()
         return rows[row - 1] if row - 1 < len(rows) else []
+
+    def styled_text(self):
+        """The screen with its colours, as capture-pane -e gives it: the same characters in the
+        same styles give the same capture, so two captures can be compared whole."""
+        return self.tmux.run("capture-pane", "-p", "-e", "-t", self.name)
+
+    def styled_rows(self):
+        return parse_styled_screen(self.styled_text())
 
     def value(self, format_text):
         return self.tmux.run("display-message", "-p", "-t", self.name, format_text).strip()
@@ -201,6 +209,19 @@ class Session:
                 return screen
             if time.monotonic() > deadline:
                 raise AssertionError(f"waited in vain for {what}; the screen:\n{screen}")
+            time.sleep(0.05)
+
+    def wait_for_styled(self, predicate, what, timeout=10.0):
+        """Like wait_for, on the styled rows (parse_styled_screen) instead of the plain text.
+        `what` is a text, or a function of the last rows seen that says what they showed."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.styled_rows()
+            if predicate(rows):
+                return rows
+            if time.monotonic() > deadline:
+                said = what(rows) if callable(what) else what
+                raise AssertionError(f"waited in vain for {said}; the screen:\n{self.text()}")
             time.sleep(0.05)
 
     def wait_for_text(self, text, timeout=10.0, joined=False):
