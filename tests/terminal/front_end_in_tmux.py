@@ -274,21 +274,10 @@ class Front_end(unittest.TestCase):
         self.assert_ends_with_its_terminal(session)
 
 
-def main():
+def set_up(paths, tmux):
     global CHECK, TMUX
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    CHECK = os.path.abspath(sys.argv[1])
-    if not tmux_screen.tmux_available():
-        print("tmux is not installed: skipped")
-        sys.exit(77)
-    TMUX = tmux_screen.Tmux()
-    try:
-        program = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False, verbosity=2)
-    finally:
-        TMUX.close()
-    sys.exit(0 if program.result.wasSuccessful() else 1)
+    (CHECK,), TMUX = paths, tmux
 
 
 if __name__ == "__main__":
-    main()
+    tmux_screen.run_script(__doc__, 1, set_up)

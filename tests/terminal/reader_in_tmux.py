@@ -161,21 +161,10 @@ class Options(unittest.TestCase):
         self.assertIsNone(re.search("\x1b", result.stderr))
 
 
-def main():
+def set_up(paths, tmux):
     global FENMOOR, STORY, TMUX
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    FENMOOR, STORY = (os.path.abspath(path) for path in sys.argv[1:3])
-    if not tmux_screen.tmux_available():
-        print("tmux is not installed: skipped")
-        sys.exit(77)
-    TMUX = tmux_screen.Tmux()
-    try:
-        program = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], exit=False, verbosity=2)
-    finally:
-        TMUX.close()
-    sys.exit(0 if program.result.wasSuccessful() else 1)
+    (FENMOOR, STORY), TMUX = paths, tmux
 
 
 if __name__ == "__main__":
-    main()
+    tmux_screen.run_script(__doc__, 2, set_up)

@@ -5,8 +5,10 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 PROMPT = "fm-prompt$ "
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
@@ -254,3 +256,24 @@ class Session:
                                 capture_output=True, text=True)
         pids = result.stdout.split()
         return int(pids[0]) if pids else None
+
+
+def run_script(usage, path_count, set_up):
+    """The main of every tmux test script: takes the first `path_count` arguments as paths (made
+    absolute), skips with status 77 when tmux is missing, hands the paths and one tmux server to
+    `set_up`, runs the script's test cases with the remaining arguments and exits with their
+    result."""
+    if len(sys.argv) < 1 + path_count:
+        sys.exit(usage)
+    paths = [os.path.abspath(path) for path in sys.argv[1:1 + path_count]]
+    if not tmux_available():
+        print("tmux is not installed: skipped")
+        sys.exit(77)
+    tmux = Tmux()
+    set_up(paths, tmux)
+    try:
+        program = unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[1 + path_count:],
+                                exit=False, verbosity=2)
+    finally:
+        tmux.close()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
