@@ -158,7 +158,7 @@ std::uint8_t Emulated_pc::bios_get_video_mode() {
 }
 
 std::uint16_t Emulated_pc::bios_equipment_word() {
-    // One diskette drive and a maths-free machine, with the display's two bits.
+    // One diskette drive, no maths coprocessor, and the display in bits 4 and 5.
     return static_cast<std::uint16_t>(0x0001 | (adapter_.equipment_video & 3) << 4);
 }
 
