@@ -46,9 +46,9 @@ void load_bookmark_file(Reader& reader) {
     reader.bookmark_count = static_cast<std::int16_t>(pack_bookmarks(reader));
 }
 
-void save_bookmark_file(Reader& reader) {
-    save_file(reader, bookmark_file_name, bookmark_file_piece, reader.bookmarks.data(),
-              bookmark_slots);
+bool save_bookmark_file(Reader& reader) {
+    return save_file(reader, bookmark_file_name, bookmark_file_piece, reader.bookmarks.data(),
+                     bookmark_slots);
 }
 
 }  // namespace fenmoor

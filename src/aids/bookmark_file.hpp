@@ -24,7 +24,7 @@ int pack_bookmarks(Reader& reader);
 // so every valid bookmark of the file is kept and none is ever used to index the tables.
 void load_bookmark_file(Reader& reader);
 
-// Writes the 12 slots as they stand, in slot order.
-void save_bookmark_file(Reader& reader);
+// Writes the 12 slots as they stand, in slot order. True when the file was saved.
+bool save_bookmark_file(Reader& reader);
 
 }  // namespace fenmoor

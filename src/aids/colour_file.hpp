@@ -7,7 +7,7 @@
 namespace fenmoor {
 
 // Copies the low bytes of text_attr, door_attr and selected_attr into colour_bytes and writes
-// them as the whole file, telling any failure to open, write or close.
-void save_colour_file(Reader& reader);
+// them as the whole file, telling any failure to open, write or close. True when it was saved.
+bool save_colour_file(Reader& reader);
 
 }  // namespace fenmoor

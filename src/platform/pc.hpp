@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/exit_status.hpp"
 #include "platform/far_address.hpp"
 
 namespace fenmoor {
@@ -47,7 +48,7 @@ class Pc {
     // on one call and its scan code on the next. Everything drawn so far is shown before the
     // wait begins.
     virtual std::uint8_t read_key() = 0;
-    // Ends the process with this status, standard output flushed first.
+    // Ends the process with this status (exit_status.hpp), standard output flushed first.
     [[noreturn]] void exit_program(int status) {
         end_process(status);
         std::abort();  // a front end's end_process never comes back

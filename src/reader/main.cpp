@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/exit_status.hpp"
 #include "platform/terminal/terminal_pc.hpp"
 #include "reader/startup.hpp"
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
             "fenmoor: needs a terminal: run it with its input and output on a terminal, not "
             "redirected to a file or a pipe.\n",
             stderr);
-        return 1;
+        return fenmoor::exit_display;
     }
     fenmoor::Terminal_pc pc;
     fenmoor::run_reader(pc, argc, argv);

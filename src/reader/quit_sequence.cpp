@@ -26,14 +26,14 @@ void quit_reader(Reader& reader) {
         put_screen(reader, reader.video_base, 0x07, bookmark_screen);
         draw_bookmark_list(reader);
         if (ask(reader, 30, "Save bookmarks? (y/n)")) {
-            save_bookmark_file(reader);
+            reader.bookmarks_unsaved = save_bookmark_file(reader) ? 0 : 1;
         }
     }
     clear_screen(reader);
 
     if (reader.colours_changed == 1) {
         if (ask(reader, 26, "Save new colours? (y/n)")) {
-            save_colour_file(reader);
+            reader.colours_unsaved = save_colour_file(reader) ? 0 : 1;
         }
         clear_screen(reader);
     }
@@ -49,7 +49,9 @@ void quit_reader(Reader& reader) {
     reader.pc.release_far(reader.story_text);
     reader.story_text = nullptr;
     reader.story_length = 0;
-    reader.pc.exit_program(0);
+    // A save asked for at an earlier Q and failed there counts until a later one succeeds.
+    const bool unsaved = reader.bookmarks_unsaved == 1 || reader.colours_unsaved == 1;
+    reader.pc.exit_program(unsaved ? exit_save_failed : exit_quit);
 }
 
 }  // namespace fenmoor

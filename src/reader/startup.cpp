@@ -26,7 +26,7 @@ constexpr char snow_option_text[] = "-s-S/s/S s S";
     std::string message =
         std::string("\n") + file_error_pieces[story_file_piece] + " has been corrupted.\n";
     reader.pc.console_write(message.c_str());
-    reader.pc.exit_program(0);
+    reader.pc.exit_program(exit_story_file);
 }
 
 // The loaded file must hold every page of the node table whole: a short or cut file is refused
@@ -58,7 +58,7 @@ void load_story_text(Reader& reader) {
         std::string message = std::string("\n") + file_error_pieces[error_piece] +
                               "allocating memory for " + file_error_pieces[story_file_piece] + "\n";
         pc.console_write(message.c_str());
-        pc.exit_program(0);
+        pc.exit_program(exit_memory);
     }
     int got = pc.read_file(handle, reader.story_text, size);
     if (got < 0) {

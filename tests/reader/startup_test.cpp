@@ -41,12 +41,12 @@ TEST(Snow_check_option, OnlyAPieceOfTheOptionTextAsFirstArgumentTurnsItOn) {
 using Startup = Reader_fixture;
 using testing::Reader_harness;
 
-// Runs start-up expecting the program to end; returns what it wrote.
-std::string start_expecting_exit(Reader_harness& run) {
+// Runs start-up expecting the program to end with `status`; returns what it wrote.
+std::string start_expecting_exit(Reader_harness& run, int status) {
     try {
         run.start();
     } catch (const Program_exit& exit) {
-        EXPECT_EQ(exit.status, 0);
+        EXPECT_EQ(exit.status, status);
         return run.pc.console_text();
     }
     ADD_FAILURE() << "start-up did not end the program";
@@ -58,44 +58,45 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
         const char* name;
         void (*arrange)(Headless_pc&);
         const char* message;
+        int status;
     };
     const Case cases[] = {
         {"missing",
          [](Headless_pc& machine) {
              std::filesystem::remove(machine.directory() / "marshlnd.htx");
          },
-         "\nError opening MARSHLND.HTX\n"},
+         "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"cannot open",
          [](Headless_pc& machine) { machine.fail(File_operation::open_read, "marshlnd.htx"); },
-         "\nError opening MARSHLND.HTX\n"},
+         "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"no length",
          [](Headless_pc& machine) { machine.fail(File_operation::length, "marshlnd.htx"); },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
         {"65280 bytes",
          [](Headless_pc& machine) { machine.put_file("marshlnd.htx", std::string(65280, 'x')); },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
         {"no memory", [](Headless_pc& machine) { machine.fail_allocation(); },
-         "\nError allocating memory for MARSHLND.HTX\n"},
+         "\nError allocating memory for MARSHLND.HTX\n", exit_memory},
         {"cannot read",
          [](Headless_pc& machine) { machine.fail(File_operation::read, "marshlnd.htx"); },
-         "\nError reading MARSHLND.HTX\n"},
+         "\nError reading MARSHLND.HTX\n", exit_story_file},
         {"cannot close",
          [](Headless_pc& machine) { machine.fail(File_operation::close, "marshlnd.htx"); },
-         "\nError closing MARSHLND.HTX\n"},
+         "\nError closing MARSHLND.HTX\n", exit_story_file},
         {"empty", [](Headless_pc& machine) { machine.put_file("marshlnd.htx", ""); },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
         {"cut short",
          [](Headless_pc& machine) {
              std::string story = testing::built_story_file();
              machine.put_file("marshlnd.htx", story.substr(0, story.size() - 1));
          },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reader_harness run;
         c.arrange(run.pc);
-        EXPECT_EQ(start_expecting_exit(run), c.message);
+        EXPECT_EQ(start_expecting_exit(run, c.status), c.message);
         // A story failure ends the program before the display is touched.
         EXPECT_TRUE(run.pc.mode_history().empty());
         EXPECT_FALSE(run.pc.cursor_hidden());

@@ -245,7 +245,7 @@ class Front_end(unittest.TestCase):
     def test_narrow_window_is_a_forty_column_display(self):
         session = self.start(width=40)
         screen = session.wait_for_prompt()
-        self.assertEqual(session.exit_status(), 0)
+        self.assertEqual(session.exit_status(), 5, "the display's own exit status")
         joined = session.text(joined=True)
         self.assertIn("You appear to have a 40x25 display.\n"
                       "If you are unable to boot your system in 80x25 mode,\n"

@@ -20,6 +20,10 @@ FENMOOR = None
 STORY = None
 TMUX = None
 
+# The reader's exit statuses (src/platform/exit_status.hpp).
+EXIT_STORY_FILE = 3
+EXIT_DISPLAY = 5
+
 # Terminal colours of the title screen's attributes (16-colour terminal).
 BLUE, MAGENTA, CYAN, LIGHT_GREY, BRIGHT_WHITE = 4, 5, 6, 7, 15
 LIGHT_SHADE = "░"
@@ -84,7 +88,7 @@ class Reader(unittest.TestCase):
     def test_narrow_window_gets_the_three_line_refusal(self):
         session = self.start(width=40)
         screen = session.wait_for_prompt()
-        self.assertEqual(session.exit_status(), 0)
+        self.assertEqual(session.exit_status(), EXIT_DISPLAY)
         self.assertIn("You appear to have a 40x25 display.\n"
                       "If you are unable to boot your system in 80x25 mode,\n"
                       "this program will not run on your equipment.\n", session.text(joined=True))
@@ -107,7 +111,7 @@ class Reader(unittest.TestCase):
         # "\nError opening MARSHLND.HTX\n": a blank line, the message, and nothing else.
         self.assertEqual([line.rstrip() for line in lines[start + 1:start + 4]],
                          ["", "Error opening MARSHLND.HTX", tmux_screen.PROMPT.rstrip()])
-        self.assertEqual(session.exit_status(), 0)
+        self.assertEqual(session.exit_status(), EXIT_STORY_FILE)
         self.assertFalse(session.alternate_screen())
 
     def test_ctrl_c_gives_the_terminal_back(self):
@@ -155,7 +159,7 @@ class Options(unittest.TestCase):
 
     def test_without_a_terminal_it_says_so_and_draws_nothing(self):
         result = self.run_fenmoor()
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, EXIT_DISPLAY)
         self.assertEqual(result.stdout, "")
         self.assertIn("needs a terminal", result.stderr)
         self.assertIsNone(re.search("\x1b", result.stderr))

@@ -35,6 +35,11 @@ class Headless_pc : public Emulated_pc {
     // Makes every later `operation` on the file `name` fail.
     void fail(File_operation operation, const std::string& name);
     void fail_allocation() { fail_allocation_ = true; }
+    // Takes every fault away again.
+    void heal() {
+        faults_.clear();
+        fail_allocation_ = false;
+    }
 
     // --- The directory that stands for the current one -------------------------------------
     const std::filesystem::path& directory() const { return directory_; }

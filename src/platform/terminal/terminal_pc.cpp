@@ -88,7 +88,7 @@ void Terminal_pc::take_screen() {
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         std::fputs("fenmoor: this terminal cannot be used (is TERM set right?)\n", stderr);
         std::fflush(stdout);
-        std::_Exit(1);
+        std::_Exit(exit_display);
     }
     screen_ = Screen::taken;
     cbreak();
