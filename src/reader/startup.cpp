@@ -6,8 +6,8 @@
 #include <string>
 
 #include "aids/help_pages.hpp"
-#include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
+#include "page/story_checksum.hpp"
 #include "platform/pc_keys.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
@@ -29,17 +29,12 @@ constexpr char snow_option_text[] = "-s-S/s/S s S";
     reader.pc.exit_program(exit_story_file);
 }
 
-// The loaded file must hold every page of the node table whole: a short or cut file is refused
-// here rather than shown as blank pages.
-bool holds_every_page(const Reader& reader) {
+// Only the story file the tables were built with is shown: any other, cut short, grown or with a
+// byte changed, is refused here rather than shown as garbage or blank pages. The story compiler
+// has checked that every page of that file decodes whole at its node's offset.
+bool is_the_built_story(const Reader& reader) {
     std::span<const std::uint8_t> story(reader.story_text, reader.story_length);
-    Page_text scratch{};
-    for (const Node& node : node_table) {
-        if (!decode_page(story, node.text_offset, scratch).complete) {
-            return false;
-        }
-    }
-    return true;
+    return story.size() == story_file_size && story_checksum(story) == story_file_checksum;
 }
 
 void load_story_text(Reader& reader) {
@@ -69,7 +64,7 @@ void load_story_text(Reader& reader) {
     if (pc.close_file(handle) != 0) {
         report_story_file_error(reader, closing_piece);
     }
-    if (!holds_every_page(reader)) {
+    if (!is_the_built_story(reader)) {
         refuse_story_file(reader);
     }
 }

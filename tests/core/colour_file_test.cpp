@@ -8,7 +8,7 @@
 
 #include "reader/quit_sequence.hpp"
 #include "reader/startup.hpp"
-#include "story_stand_in.hpp"
+#include "started_reader.hpp"
 #include "test_reader.hpp"
 
 namespace fenmoor::testing {

@@ -6,7 +6,7 @@
 #include "aids/bookmark_file.hpp"
 #include "reader/reading_loop.hpp"
 #include "reader/startup.hpp"
-#include "story_stand_in.hpp"
+#include "started_reader.hpp"
 #include "support/keys.hpp"
 #include "test_reader.hpp"
 

@@ -91,6 +91,32 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
              machine.put_file("marshlnd.htx", story.substr(0, story.size() - 1));
          },
          "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"one byte more",
+         [](Headless_pc& machine) {
+             machine.put_file("marshlnd.htx", testing::built_story_file() + "\n");
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"a byte of a page changed",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             story[node_table[40].text_offset + 30] ^= 0x20;
+             machine.put_file("marshlnd.htx", story);
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"a NUL inside a page",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             story[node_table[5].text_offset + 100] = '\0';
+             machine.put_file("marshlnd.htx", story);
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"two bytes swapped",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             std::swap(story[1000], story[1001]);
+             machine.put_file("marshlnd.htx", story);
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,12 +130,20 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
     }
 }
 
-TEST_F(Startup, AStoryFileJustUnderTheLimitLoads) {
+TEST_F(Startup, AStoryFileJustUnderTheLimitIsReadWholeButIsNotTheOneTheReaderWasBuiltWith) {
     std::string story = testing::built_story_file();
     story.resize(65279, '\0');
     pc.put_file("marshlnd.htx", story);
-    start();
+    EXPECT_EQ(start_expecting_exit(*this, exit_story_file), "\nMARSHLND.HTX has been corrupted.\n");
+    // Past the length limit: allocated and read whole, then refused for what it holds.
+    EXPECT_EQ(pc.far_blocks_held(), 1);
     EXPECT_EQ(reader.story_length, 65279);
+    EXPECT_EQ(pc.cells_written(), 0u);
+}
+
+TEST_F(Startup, TheStoryFileTheReaderWasBuiltWithLoads) {
+    start();
+    EXPECT_EQ(reader.story_length, testing::built_story_file().size());
     EXPECT_EQ(pc.console_text(), "");
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "page/story_checksum.hpp"
+
 namespace fenmoor::storyc {
 
 namespace {
@@ -81,7 +83,11 @@ std::string story_tables_source(const Built_work& work) {
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         out += "    &node_table[" + std::to_string(n) + "],\n";
     }
-    out += "};\n\n}  // namespace fenmoor\n";
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "0x%08Xu", story_checksum(work.story));
+    out += "};\n\nconst std::uint32_t story_file_size = " + std::to_string(work.story.size()) +
+           ";\nconst std::uint32_t story_file_checksum = " + checksum + ";\n";
+    out += "\n}  // namespace fenmoor\n";
     return out;
 }
 
