@@ -1,10 +1,12 @@
 #include "reader/startup.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "aids/colour_file.hpp"
 #include "aids/help_pages.hpp"
 #include "page/show_page.hpp"
 #include "page/story_checksum.hpp"
@@ -79,15 +81,25 @@ void load_colours(Reader& reader) {
         report_file_error(reader, opening_piece, colour_file_piece);
         return;
     }
-    if (pc.read_file(handle, reader.colour_bytes.data(), 3) < 0) {
+    // One byte more than the file should hold, to tell a longer file from a right one.
+    std::array<std::uint8_t, 4> bytes{};
+    const int got = pc.read_file(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    if (got < 0) {
         report_file_error(reader, reading_piece, colour_file_piece);
     }
     if (pc.close_file(handle) != 0) {
         report_file_error(reader, closing_piece, colour_file_piece);
     }
-    reader.text_attr = reader.colour_bytes[0];
-    reader.door_attr = reader.colour_bytes[1];
-    reader.selected_attr = reader.colour_bytes[2];
+    // Anything but three readable colours would hide the text: the defaults stay instead, and
+    // are saved only if the reader changes them.
+    const std::array<std::uint8_t, 3> colours = {bytes[0], bytes[1], bytes[2]};
+    if (got != 3 || !are_readable(colours)) {
+        return;
+    }
+    reader.colour_bytes = colours;
+    reader.text_attr = colours[0];
+    reader.door_attr = colours[1];
+    reader.selected_attr = colours[2];
 }
 
 void wait_on_title(Reader& reader) {

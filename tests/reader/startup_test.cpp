@@ -194,10 +194,11 @@ TEST_F(Startup, ColourFileSetsTheAttributesFromTheBytesItHolds) {
     };
     const Case cases[] = {
         {"three bytes", "\x8F\x1E\xCF", 0x8F, 0x1E, 0xCF},
-        {"longer: first three", "\x17\x60\x4F\x99", 0x17, 0x60, 0x4F},
-        {"one byte", "\x1E", 0x1E, 0x00, 0x00},
-        {"two bytes", "\x1E\x70", 0x1E, 0x70, 0x00},
-        {"empty", "", 0x00, 0x00, 0x00},
+        {"longer: defaults", "\x17\x60\x4F\x99", 0x07, 0x60, 0x4F},
+        {"one byte: defaults", "\x1E", 0x07, 0x60, 0x4F},
+        {"two bytes: defaults", "\x1E\x70", 0x07, 0x60, 0x4F},
+        {"empty: defaults", "", 0x07, 0x60, 0x4F},
+        {"unreadable selected door: defaults", "\x1E\x70\x44", 0x07, 0x60, 0x4F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,12 +219,11 @@ TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
         std::uint16_t text, door;
     };
     const Case cases[] = {
-        // An unopened file leaves the defaults; after a failed read the attributes come from the
-        // bytes as they stand, zero.
+        // An unopened or unread file leaves the defaults; a failed close comes after a good read.
         {File_operation::open_read, "\t\n\nError opening REED.CFG.  Press any key to continue.",
          0x07, 0x60},
-        {File_operation::read, "\t\n\nError reading REED.CFG.  Press any key to continue.", 0x00,
-         0x00},
+        {File_operation::read, "\t\n\nError reading REED.CFG.  Press any key to continue.", 0x07,
+         0x60},
         {File_operation::close, "\t\n\nError closing REED.CFG.  Press any key to continue.", 0x3E,
          0x1F},
     };
