@@ -50,6 +50,12 @@ int Emulated_pc::close_file(int handle) {
 std::int32_t Emulated_pc::file_length(int handle) {
     return files_.length(handle);
 }
+int Emulated_pc::copy_file(const char* name, const char* copy) {
+    return files_.copy_file(name, copy);
+}
+void Emulated_pc::remove_unfinished_saves(const char* name) {
+    files_.remove_unfinished_saves(name);
+}
 
 std::uint8_t* Emulated_pc::allocate_far(std::uint16_t size) {
     if (size > largest_far_block) {

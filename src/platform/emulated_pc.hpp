@@ -46,6 +46,8 @@ class Emulated_pc : public Pc {
     int write_file(int handle, const void* buffer, std::uint16_t count) override;
     int close_file(int handle) override;
     std::int32_t file_length(int handle) override;
+    int copy_file(const char* name, const char* copy) override;
+    void remove_unfinished_saves(const char* name) override;
 
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void release_far(std::uint8_t* block) override;

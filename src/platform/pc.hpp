@@ -26,6 +26,7 @@ class Pc {
     // Opens for writing only, binary, created if absent and truncated if present, as an ordinary
     // file. A handle of 0 or more, or -1 on failure. What is written replaces the old file only
     // when the handle is closed successfully, so a failed save never destroys the earlier file.
+    // A file the user may not write is not replaced: the open fails.
     virtual int open_for_writing(const char* name) = 0;
     // The count of bytes read (0 at the end of the file), or -1 on failure.
     virtual int read_file(int handle, void* buffer, std::uint16_t count) = 0;
@@ -35,6 +36,12 @@ class Pc {
     virtual int close_file(int handle) = 0;
     // Length of an open file in bytes, or -1 when it cannot be had.
     virtual std::int32_t file_length(int handle) = 0;
+    // Makes the file `copy` hold what the file `name` holds now, replacing an earlier `copy`;
+    // `name` is left as it is. 0 on success, -1 on failure.
+    virtual int copy_file(const char* name, const char* copy) = 0;
+    // Removes what saves of the file `name` left behind when a run was ended in the middle of
+    // one. Tells nothing; what cannot be removed stays.
+    virtual void remove_unfinished_saves(const char* name) = 0;
 
     // --- Memory --------------------------------------------------------------------------
     // One far block of up to 65280 bytes; null on failure.

@@ -19,10 +19,16 @@ bool ask(Reader& reader, int column, const char* question) {
     return answer_is_yes(reader);
 }
 
+// Bookmarks to save, or an erased list to save over the file that still holds them.
+bool offers_bookmarks(Reader& reader) {
+    return reader.bookmarks[0] != empty_slot ||
+           (reader.bookmarks_erased == 1 && reader.pc.file_exists(bookmark_file_name) == 0);
+}
+
 }  // namespace
 
 void quit_reader(Reader& reader) {
-    if (reader.bookmarks[0] != empty_slot) {
+    if (offers_bookmarks(reader)) {
         put_screen(reader, reader.video_base, 0x07, bookmark_screen);
         draw_bookmark_list(reader);
         if (ask(reader, 30, "Save bookmarks? (y/n)")) {

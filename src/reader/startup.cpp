@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "aids/bookmark_file.hpp"
 #include "aids/colour_file.hpp"
 #include "aids/help_pages.hpp"
 #include "page/show_page.hpp"
@@ -132,6 +133,9 @@ void start_reader(Reader& reader, int argc, const char* const* argv) {
 
     reader.snow_check = asks_for_snow_check(argc, argv) ? 1 : 0;
     load_story_text(reader);
+    for (const char* name : {bookmark_file_name, bookmark_backup_name, colour_file_name}) {
+        reader.pc.remove_unfinished_saves(name);
+    }
     reader.startup_mode = setup_display(reader);
     hide_cursor(reader);
     clear_screen(reader);

@@ -240,6 +240,26 @@ TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
     }
 }
 
+TEST_F(Startup, RemovesWhatSavesCutOffInAnEarlierRunLeft) {
+    const std::vector<std::string> leftovers = {
+        ".bookmark.dat.fenmoor-Ab12Cd", ".reed.cfg.fenmoor-Xy34Zw", ".bookmark.bak.fenmoor-Qq11Ww"};
+    const std::vector<std::string> others = {".notes.txt.fenmoor-Ab12Cd", "reed.cfg.fenmoor-Xy34Zw",
+                                             ".marshlnd.htx.fenmoor-Ab12Cd"};
+    for (const std::string& name : leftovers) {
+        pc.put_file(name, "half");
+    }
+    for (const std::string& name : others) {
+        pc.put_file(name, "theirs");
+    }
+    start();
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(pc.has_file(name)) << name;
+    }
+    for (const std::string& name : others) {
+        EXPECT_EQ(pc.file_bytes(name), "theirs") << name;
+    }
+}
+
 TEST_F(Startup, TitleWaitIgnoresOtherKeysAndEscOpensHelp) {
     pc.type({'q', ' ', 0x00, 0x47, 0xE0, 0x50, 0x1B});
     EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
