@@ -3,6 +3,7 @@
 #include "reader/quit_sequence.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -390,6 +391,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Save_failure_case{"ColourClose", colour_file_name, File_operation::close,
                                         file_report("closing ", colour_piece)}),
     Case_name());
+
+TEST(SaveFailure, TheReportStandsOnTheBottomRowOverTheBookmarkScreen) {
+    Test_reader asked;
+    asked.set_bookmarks({5});
+    ASSERT_EQ(run_quit(asked, ""), Outcome::waiting);
+
+    Test_reader t;
+    t.set_bookmarks({5});
+    std::filesystem::permissions(
+        t.pc.directory(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool writable = ::access(t.pc.directory().c_str(), W_OK) == 0;  // as the administrator
+    if (writable) {
+        t.pc.fail(File_operation::open_write, bookmark_file_name);
+    }
+    ASSERT_EQ(run_quit(t, "y"), Outcome::waiting);  // waiting in the report
+    std::filesystem::permissions(t.pc.directory(), std::filesystem::perms::owner_all);
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(row_bytes(t.cells(), row), row_bytes(asked.cells(), row)) << "row " << row;
+    }
+    const std::string report = "Error opening BOOKMARK.DAT.  Press any key to continue.";
+    EXPECT_EQ(row_bytes(t.cells(), 25, 1, static_cast<int>(report.size())), report);
+}
 
 TEST(SaveFailure, AReportHidesTheCursorAgain) {
     Test_reader t;

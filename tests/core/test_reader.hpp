@@ -1,5 +1,6 @@
 // A reader on the headless machine as the reading loop leaves it for an overlay: display chosen,
-// default colours, message colour set, no bookmark, a page being read.
+// default colours, message colour set, no bookmark, a page being read, and the cursor parked
+// below the screen as start-up leaves it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/headless/headless_pc.hpp"
 #include "reader/reader.hpp"
 #include "reader/story_tables.hpp"
+#include "screen/video.hpp"
 #include "support/screen_text.hpp"
 
 namespace fenmoor::testing {
@@ -28,6 +30,7 @@ struct Basic_test_reader {
         reader.selected_attr = monochrome ? 0xF0 : 0x4F;
         reader.bookmarks.fill(empty_slot);
         read_page(0);
+        hide_cursor(reader);
     }
 
     void read_page(int node) {
