@@ -103,12 +103,12 @@ TEST(Test_work, TablesRecordTheStoryFilesSizeAndChecksum) {
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "0x%08Xu", story_checksum(work->story));
     const std::string tables = story_tables_source(*work);
-    EXPECT_NE(tables.find("const std::uint32_t story_file_size = " +
+    EXPECT_NE(tables.find("constexpr std::uint32_t story_file_size = " +
                           std::to_string(work->story.size()) + ";\n"),
               std::string::npos);
-    EXPECT_NE(
-        tables.find("const std::uint32_t story_file_checksum = " + std::string(checksum) + ";\n"),
-        std::string::npos);
+    EXPECT_NE(tables.find("constexpr std::uint32_t story_file_checksum = " + std::string(checksum) +
+                          ";\n"),
+              std::string::npos);
 }
 
 struct Refusal {
