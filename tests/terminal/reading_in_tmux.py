@@ -45,7 +45,7 @@ START = Page("start", 1, "F E N M O O R",
 CAUSEWAY = Page("causeway", 2, "SETTING OUT",
                 (Door("eastward", 14, 23), Door("window", 15, 19), Door("drove", 16, 39)),
                 "Setting Out on the Causeway at Dusk")
-ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway starts to go under.",
+ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway started to go under.",
                   (Door("milestone", 13, 43), Door("lengthman", 15, 45),
                    Door("footprints", 17, 39), Door("mere", 19, 33)),
                   "A Mile Out, the Stones Go Under")
