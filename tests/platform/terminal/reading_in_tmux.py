@@ -50,8 +50,8 @@ ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway star
                    Door("footprints", 17, 39), Door("mere", 19, 33)),
                   "Where the Road Goes Under the Flood")
 WINGS = Page("wings", 1, "W I N G S",
-             (Door("voices", 13, 38), Door("starlings", 19, 23), Door("feather", 25, 38)),
-             "Wings at the Edge of Evening")
+             (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
+             "Wings: Seventh of March, at Dusk")
 PEAT = Page("peat", 1, "That's my smoke you saw.", (Door("nothing", 21, 53),),
             "The Peat-Cutter Talks Through His Work")
 WEATHER = Page("weather", 2, "W E A T H E R", (Door("cloud", 23, 48),),
