@@ -68,27 +68,24 @@ struct Chooser {
     int edited = normal_text;
 };
 
-Far_address at(const Reader& reader, int row, int column) {
-    return cell_address(reader.video_base, row, column);
-}
-
 void draw_instructions(Reader& reader, const auto& lines) {
     for (const Instruction& line : lines) {
-        put_screen(reader, at(reader, line.row, line.column), 0x07, line.image);
+        put_screen(reader, cell_address(reader, line.row, line.column), 0x07, line.image);
     }
 }
 
 void draw_palette_cell(Reader& reader, std::uint8_t value, const char* text) {
     const int foreground = value & 0x0F;
     const int background = (value >> 4) & 0x07;
-    put_text(reader,
-             at(reader, first_palette_row + foreground, first_palette_column + 3 * background),
-             value, text);
+    put_text(
+        reader,
+        cell_address(reader, first_palette_row + foreground, first_palette_column + 3 * background),
+        value, text);
 }
 
 void draw_frame_row(Reader& reader, int row) {
     for (int column = frame_left_column; column <= frame_right_column; column += 2) {
-        put_text(reader, at(reader, row, column), frame_attr, frame_piece);
+        put_text(reader, cell_address(reader, row, column), frame_attr, frame_piece);
     }
 }
 
@@ -97,12 +94,12 @@ void draw_palette(Reader& reader) {
     for (int foreground = 0; foreground < 16; ++foreground) {
         const int row = first_palette_row + foreground;
         const auto side_attr = static_cast<std::uint16_t>(frame_attr + foreground);
-        put_text(reader, at(reader, row, frame_left_column), side_attr, frame_piece);
+        put_text(reader, cell_address(reader, row, frame_left_column), side_attr, frame_piece);
         for (int background = 0; background < 8; ++background) {
             draw_palette_cell(reader, static_cast<std::uint8_t>(foreground + 16 * background),
                               palette_cell);
         }
-        put_text(reader, at(reader, row, frame_right_column), side_attr, frame_piece);
+        put_text(reader, cell_address(reader, row, frame_right_column), side_attr, frame_piece);
     }
     draw_frame_row(reader, frame_bottom_row);
 }
@@ -113,9 +110,10 @@ std::uint16_t shown_value(const Chooser& chooser, int index) {
 }
 
 void draw_sample(Reader& reader, std::uint16_t text, std::uint16_t door, std::uint16_t selected) {
-    put_text(reader, at(reader, sample_row, sample_column), text, sample_sentence);
-    put_text(reader, at(reader, sample_row, sample_door_column), door, sample_door);
-    put_text(reader, at(reader, sample_row, sample_selected_column), selected, sample_selected);
+    put_text(reader, cell_address(reader, sample_row, sample_column), text, sample_sentence);
+    put_text(reader, cell_address(reader, sample_row, sample_door_column), door, sample_door);
+    put_text(reader, cell_address(reader, sample_row, sample_selected_column), selected,
+             sample_selected);
 }
 
 void redraw_sample(Chooser& chooser) {

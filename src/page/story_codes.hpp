@@ -7,9 +7,9 @@
 
 namespace fenmoor {
 
-inline constexpr int page_columns = 80;
-inline constexpr int page_rows = 25;
-inline constexpr int page_cells = page_columns * page_rows;
+// The story file is smaller than this, so that it fits the one far block the reader loads it
+// into and every page stream starts at a 16-bit offset.
+inline constexpr std::uint16_t story_file_limit = 65280;
 
 inline constexpr std::uint8_t run_code = 0x04;       // then n: n + 1 blanks
 inline constexpr std::uint8_t newline_code = 0x0A;   // blanks to the end of the row, by its rules

@@ -110,7 +110,7 @@ void Reading_loop::take_extended_key(std::uint8_t scan_code) {
 void Reading_loop::draw_door(int door, std::uint16_t attr) {
     const Node& node = *nodes[reader_.current_node];
     const Door& place = node.doors[door];
-    put_text(reader_, cell_address(reader_.video_base, place.row, place.col), attr,
+    put_text(reader_, cell_address(reader_, place.row, place.col), attr,
              door_words[node.first_word + door]);
 }
 

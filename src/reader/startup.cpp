@@ -9,6 +9,7 @@
 #include "aids/help_pages.hpp"
 #include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
+#include "page/story_codes.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
 #include "screen/built_in_screens.hpp"

@@ -157,7 +157,7 @@ Screen_source map_of(const std::vector<std::u32string>& rows) {
     map.attrs.fill(map_drawing_attr);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            map.chars[r * page_columns + c] = *unicode_to_cp437(rows[r][c]);
+            map.chars[r * screen_columns + c] = *unicode_to_cp437(rows[r][c]);
         }
     }
     return map;

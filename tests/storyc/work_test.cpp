@@ -215,7 +215,7 @@ TEST(Pages, ShowEachDoorsWordAtItsPlace) {
         const Page_text page = page_of(n);
         for (int k = 0; k < node.door_count; ++k) {
             const std::string word = door_words[node.first_word + k];
-            const auto at = static_cast<std::size_t>((node.doors[k].row - 1) * page_columns +
+            const auto at = static_cast<std::size_t>((node.doors[k].row - 1) * screen_columns +
                                                      node.doors[k].col - 1);
             EXPECT_EQ(std::string(page.begin() + static_cast<std::ptrdiff_t>(at),
                                   page.begin() + static_cast<std::ptrdiff_t>(at + word.size())),
@@ -233,8 +233,8 @@ TEST(Pages, BeginWithTheEndSignExactlyWhenTheyHaveNoDoors) {
 
 // A map image as cells, read as put_screen draws it.
 struct Map_cells {
-    std::array<std::uint8_t, page_cells> chars{};
-    std::array<std::uint8_t, page_cells> attrs{};
+    std::array<std::uint8_t, screen_cells> chars{};
+    std::array<std::uint8_t, screen_cells> attrs{};
 };
 
 Map_cells cells_of(const char* image) {
@@ -242,7 +242,7 @@ Map_cells cells_of(const char* image) {
     const auto* byte = reinterpret_cast<const std::uint8_t*>(image);
     std::uint8_t attr = 0;
     int count = 0;
-    while (*byte != 0 && count < page_cells) {
+    while (*byte != 0 && count < screen_cells) {
         if (*byte == '^') {
             attr = byte[1];
             byte += 2;
@@ -258,7 +258,7 @@ Map_cells cells_of(const char* image) {
 const char* const map_images[3] = {map_screen_1, map_screen_2, map_screen_3};
 
 int cell_of(int row, int col) {
-    return (row - 1) * page_columns + col - 1;
+    return (row - 1) * screen_columns + col - 1;
 }
 
 TEST(Screens, AreFullScreensInTheEscapeFormat) {
@@ -281,7 +281,7 @@ TEST(Screens, AreFullScreensInTheEscapeFormat) {
             }
             ++counted;
         }
-        EXPECT_EQ(counted, page_cells);
+        EXPECT_EQ(counted, screen_cells);
     }
 }
 

@@ -21,7 +21,7 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 std::uint16_t cell(Cells cells, int row, int column) {
-    return cells[(row - 1) * display_columns + (column - 1)];
+    return cells[(row - 1) * screen_columns + (column - 1)];
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::uint8_t attribute_at(Cells cells, int row, int column) {
 
 std::string screen_text(Cells cells) {
     std::string out;
-    for (int row = 1; row <= display_rows; ++row) {
+    for (int row = 1; row <= screen_rows; ++row) {
         out += row_text(cells, row) + "\n";
     }
     return out;

@@ -104,10 +104,10 @@ bool write_file(const std::string& path, const std::string& bytes) {
 // end.
 std::size_t plain_size(const Page_text& page) {
     std::size_t size = 0;
-    for (int row = 0; row < page_rows; ++row) {
-        int length = page_columns;
+    for (int row = 0; row < screen_rows; ++row) {
+        int length = screen_columns;
         while (length > 0 &&
-               page[static_cast<std::size_t>(row * page_columns + length - 1)] == ' ') {
+               page[static_cast<std::size_t>(row * screen_columns + length - 1)] == ' ') {
             --length;
         }
         size += static_cast<std::size_t>(length) + 1;
@@ -152,11 +152,11 @@ int build(const Arguments& arguments) {
         longest = node.stream_length > longest->stream_length ? &node : longest;
         shortest = node.stream_length < shortest->stream_length ? &node : shortest;
     }
-    const std::size_t screens_bytes = work->nodes.size() * static_cast<std::size_t>(page_cells);
+    const std::size_t screens_bytes = work->nodes.size() * static_cast<std::size_t>(screen_cells);
     std::printf("storyc: %zu pages, %zu doors -> %s\n", work->nodes.size(), doors,
                 arguments.story.c_str());
     std::printf("  story file: %zu bytes (it must stay under %zu)\n", work->story.size(),
-                story_file_limit);
+                std::size_t{story_file_limit});
     std::printf(
         "  plain pages: %zu bytes as text lines, %zu as full screens; stored in %zu: %.1f%% of the "
         "text lines (%.2f : 1), %.1f%% of the screens\n",
@@ -224,13 +224,13 @@ int show(const Arguments& arguments) {
         }
     }
     std::printf("%s\n", heading.c_str());
-    std::string rule = "+" + std::string(page_columns, '-') + "+";
+    std::string rule = "+" + std::string(screen_columns, '-') + "+";
     std::printf("%s\n", rule.c_str());
-    for (int row = 0; row < page_rows; ++row) {
+    for (int row = 0; row < screen_rows; ++row) {
         std::string line = "|";
-        for (int col = 0; col < page_columns; ++col) {
-            line +=
-                to_utf8(cp437_to_unicode(page[static_cast<std::size_t>(row * page_columns + col)]));
+        for (int col = 0; col < screen_columns; ++col) {
+            line += to_utf8(
+                cp437_to_unicode(page[static_cast<std::size_t>(row * screen_columns + col)]));
         }
         std::printf("%s|\n", line.c_str());
     }

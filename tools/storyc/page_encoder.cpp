@@ -40,18 +40,19 @@ std::uint8_t digraph_code(std::uint8_t a, std::uint8_t b) {
 
 std::optional<std::vector<std::uint8_t>> encode_page(const Page_text& page) {
     constexpr int unreached = std::numeric_limits<int>::max();
-    constexpr int done = state_index(page_cells, 0);  // the page is full; the flag no longer counts
+    constexpr int done =
+        state_index(screen_cells, 0);  // the page is full; the flag no longer counts
 
     // blanks[p]: how many blanks stand from p on without a break.
-    std::array<int, page_cells + 1> blanks{};
-    for (int p = page_cells - 1; p >= 0; --p) {
+    std::array<int, screen_cells + 1> blanks{};
+    for (int p = screen_cells - 1; p >= 0; --p) {
         blanks[p] = page[p] == ' ' ? blanks[p + 1] + 1 : 0;
     }
 
-    std::vector<int> cost(2 * (page_cells + 1), unreached);
-    std::vector<Step> step(2 * (page_cells + 1));
+    std::vector<int> cost(2 * (screen_cells + 1), unreached);
+    std::vector<Step> step(2 * (screen_cells + 1));
     auto offer = [&](int from, int p, int flag, std::uint8_t b0, std::uint8_t b1, int length) {
-        int to = p >= page_cells ? done : state_index(p, flag);
+        int to = p >= screen_cells ? done : state_index(p, flag);
         int total = cost[from] + length;
         if (total < cost[to]) {
             cost[to] = total;
@@ -60,7 +61,7 @@ std::optional<std::vector<std::uint8_t>> encode_page(const Page_text& page) {
     };
 
     cost[state_index(0, 1)] = 0;
-    for (int p = 0; p < page_cells; ++p) {
+    for (int p = 0; p < screen_cells; ++p) {
         for (int flag = 0; flag <= 1; ++flag) {
             const int from = state_index(p, flag);
             if (cost[from] == unreached) {
@@ -70,7 +71,7 @@ std::optional<std::vector<std::uint8_t>> encode_page(const Page_text& page) {
             if (is_literal(here)) {
                 offer(from, p + 1, 0, here, 0, 1);
             }
-            if (p + 1 < page_cells) {
+            if (p + 1 < screen_cells) {
                 const std::uint8_t next = page[p + 1];
                 const int letter_code = next + space_letter_offset;
                 if (here == ' ' && letter_code <= 0xFF &&
@@ -87,24 +88,24 @@ std::optional<std::vector<std::uint8_t>> encode_page(const Page_text& page) {
                 offer(from, p + length, length - 1 == newline_code ? 1 : 0, run_code,
                       static_cast<std::uint8_t>(length - 1), 2);
             }
-            const int column = p % page_columns;
+            const int column = p % screen_columns;
             if (column == 0) {
                 if (flag == 1) {
-                    if (blanks[p] >= page_columns) {
-                        offer(from, p + page_columns, 1, newline_code, 0, 1);
+                    if (blanks[p] >= screen_columns) {
+                        offer(from, p + screen_columns, 1, newline_code, 0, 1);
                     }
                 } else {
                     offer(from, p, 1, newline_code, 0, 1);  // writes nothing, sets the flag
                 }
-            } else if (column == page_columns - 1) {
+            } else if (column == screen_columns - 1) {
                 if (flag == 0) {
                     offer(from, p, 1, newline_code, 0, 1);
                 }
-            } else if (blanks[p] >= page_columns - column) {
-                offer(from, p + page_columns - column, 1, newline_code, 0, 1);
+            } else if (blanks[p] >= screen_columns - column) {
+                offer(from, p + screen_columns - column, 1, newline_code, 0, 1);
             }
-            if (blanks[p] == page_cells - p) {
-                offer(from, page_cells, 0, fill_code, 0, 1);
+            if (blanks[p] == screen_cells - p) {
+                offer(from, screen_cells, 0, fill_code, 0, 1);
             }
         }
     }

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "diagnostics.hpp"
-#include "page/story_codes.hpp"
+#include "seam/far_address.hpp"
 
 namespace fenmoor::storyc {
 
 struct Screen_source {
-    std::string path;                              // as messages name it
-    std::array<std::uint8_t, page_cells> chars{};  // CP437
-    std::array<std::uint8_t, page_cells> attrs{};
+    std::string path;                                // as messages name it
+    std::array<std::uint8_t, screen_cells> chars{};  // CP437
+    std::array<std::uint8_t, screen_cells> attrs{};
     int chars_line = 0;  // file line of row 1 of the characters
     int attrs_line = 0;  // file line of row 1 of the attributes
 
-    int line_of(int cell) const { return chars_line + cell / page_columns; }
-    static int column_of(int cell) { return cell % page_columns + 1; }
+    int line_of(int cell) const { return chars_line + cell / screen_columns; }
+    static int column_of(int cell) { return cell % screen_columns + 1; }
 };
 
 std::optional<Screen_source> read_screen(const std::filesystem::path& path,
@@ -35,8 +35,8 @@ std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostic
 
 // The characters of an image in the escape format, back in cells: for checking what was made.
 struct Screen_cells {
-    std::array<std::uint8_t, page_cells> chars{};
-    std::array<std::uint8_t, page_cells> attrs{};
+    std::array<std::uint8_t, screen_cells> chars{};
+    std::array<std::uint8_t, screen_cells> attrs{};
     int counted = 0;  // characters before the NUL
 };
 Screen_cells unescape_image(const std::string& image);
