@@ -23,7 +23,6 @@ inline constexpr std::uint8_t space_letter_offset = 0x65;  // code - offset = th
 
 // The 24 letter pairs, in the order the digraph codes index them.
 inline constexpr char digraph_table[49] = "thtitetoheinisioeresenreraonouoratanaralntngstle";
-inline constexpr int digraph_count = 24;
 
 // Digraph codes 0xE0-0xEF and 0xF1-0xF8: the index of each code's pair in digraph_table.
 inline constexpr std::array<std::int8_t, 25> digraph_of_code = {

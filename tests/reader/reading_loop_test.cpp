@@ -130,7 +130,12 @@ TEST_F(Reading, DoorStatesFollowDownSpaceAndEnterOnEveryKindOfPage) {
         EXPECT_EQ(loop_->selection().selection_active, c.active);
         if (c.active == 1) {
             EXPECT_EQ(loop_->selection().selected_index, c.index);
-            EXPECT_EQ(loop_->selection().selected_word, node_table[c.node].first_word + c.index);
+            // The selected door shows its own word.
+            const Door& place = node_table[c.node].doors[c.index];
+            const std::string word = door_words[node_table[c.node].first_word + c.index];
+            EXPECT_EQ(testing::row_bytes(screen(), place.row, place.col,
+                                         place.col + static_cast<int>(word.size()) - 1),
+                      word);
         }
     }
 }

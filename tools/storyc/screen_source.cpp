@@ -249,25 +249,6 @@ std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostic
     return image;
 }
 
-Screen_cells unescape_image(const std::string& image) {
-    Screen_cells cells;
-    std::uint8_t attr = 0x07;
-    for (std::size_t i = 0; i < image.size() && cells.counted < screen_cells; ++i) {
-        auto byte = static_cast<std::uint8_t>(image[i]);
-        if (byte == 0) {
-            break;
-        }
-        if (byte == escape && i + 1 < image.size()) {
-            attr = static_cast<std::uint8_t>(image[++i]);
-            continue;
-        }
-        cells.chars[static_cast<std::size_t>(cells.counted)] = byte;
-        cells.attrs[static_cast<std::size_t>(cells.counted)] = attr;
-        ++cells.counted;
-    }
-    return cells;
-}
-
 std::vector<Map_place> take_map_nodes(Screen_source& map, Diagnostics& diagnostics) {
     std::vector<Map_place> places;
     auto is_digit = [](std::uint8_t b) { return b >= '0' && b <= '9'; };

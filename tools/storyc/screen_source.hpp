@@ -33,14 +33,6 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
 // attributes 0x00 and 0x5E, which the format cannot carry.
 std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostics& diagnostics);
 
-// The characters of an image in the escape format, back in cells: for checking what was made.
-struct Screen_cells {
-    std::array<std::uint8_t, screen_cells> chars{};
-    std::array<std::uint8_t, screen_cells> attrs{};
-    int counted = 0;  // characters before the NUL
-};
-Screen_cells unescape_image(const std::string& image);
-
 // On a map, each node's block is written as its number in three digits. Finds them, replaces each
 // with three full blocks, and gives every node's place: the middle digit's cell.
 struct Map_place {

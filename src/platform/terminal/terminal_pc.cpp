@@ -165,16 +165,7 @@ std::uint8_t Terminal_pc::read_key() {
         pending_key_.reset();
         return scan_code;
     }
-    touch_screen();
-    if (screen_ != Screen::taken) {
-        // Only a refused display gets here; the terminal is in its own modes.
-        std::fflush(stdout);
-        unsigned char byte = 0;
-        if (::read(STDIN_FILENO, &byte, 1) != 1) {
-            end_of_input();
-        }
-        return byte;
-    }
+    touch_screen();  // a refused display ends the program before any key is read
     int keyless_waits = 0;
     for (;;) {
         present();
