@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page/page_decoder.hpp"
+#include "support/case_name.hpp"
 
 namespace fenmoor {
 namespace {
@@ -199,7 +200,7 @@ TEST_P(Decoding, GivesThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Decoding, ::testing::ValuesIn(decoder_cases()),
-                         [](const auto& case_info) { return case_info.param.name; });
+                         testing::Case_name());
 
 TEST(Decoding, StartsAtItsOffsetAndGivesABlankRowForANewlineFirst) {
     // The byte before the offset is a newline code of the page before; the rule at position 0 is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "page_encoder.hpp"
+#include "support/case_name.hpp"
 
 namespace fenmoor::storyc {
 namespace {
@@ -200,7 +201,7 @@ TEST_P(Encoding_small_page, IsAsShortAsAnExhaustiveSearchFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Encoding_small_page, ::testing::ValuesIn(small_pages()),
-                         [](const auto& case_info) { return case_info.param.name; });
+                         testing::Case_name());
 
 // Random pages of every kind the decoder can show.
 Page_text random_page(std::mt19937& random) {

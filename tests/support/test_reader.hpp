@@ -12,6 +12,7 @@
 #include "platform/headless/headless_pc.hpp"
 #include "state/reader.hpp"
 #include "state/story_tables.hpp"
+#include "support/case_name.hpp"
 #include "support/screen_text.hpp"
 
 namespace fenmoor::testing {
@@ -66,13 +67,5 @@ inline std::string bytes(std::initializer_list<int> values) {
 inline std::string file_report(const std::string& verb, const std::string& file) {
     return "\t\n\nError " + verb + file + "Press any key to continue.";
 }
-
-// Names each case of a table after its `name` field.
-struct Case_name {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
-        return tested.param.name;
-    }
-};
 
 }  // namespace fenmoor::testing

@@ -35,14 +35,14 @@ const Unicode_case unicode_cases[] = {
     {"PrintableAsItIs", 'F', U'F'},
 };
 
-class Unicode_glyphs : public testing::TestWithParam<Unicode_case> {};
+class Unicode_glyphs : public ::testing::TestWithParam<Unicode_case> {};
 
 TEST_P(Unicode_glyphs, ShowTheOldGlyph) {
     EXPECT_EQ(cp437_to_unicode(GetParam().byte), GetParam().glyph);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Unicode_glyphs, testing::ValuesIn(unicode_cases),
-                         case_name<Unicode_case>);
+INSTANTIATE_TEST_SUITE_P(Bytes, Unicode_glyphs, ::testing::ValuesIn(unicode_cases),
+                         testing::Case_name());
 
 struct Fallback_case {
     std::string name;
@@ -72,7 +72,7 @@ const Fallback_case fallback_cases[] = {
     {"NulIsBlank", 0x00, {0, ' '}},
 };
 
-class Fallback_glyphs : public testing::TestWithParam<Fallback_case> {};
+class Fallback_glyphs : public ::testing::TestWithParam<Fallback_case> {};
 
 TEST_P(Fallback_glyphs, AreCloseToTheOldGlyph) {
     Fallback_glyph got = fallback_glyph(GetParam().byte);
@@ -80,8 +80,8 @@ TEST_P(Fallback_glyphs, AreCloseToTheOldGlyph) {
     EXPECT_EQ(got.ascii, GetParam().expected.ascii);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Fallback_glyphs, testing::ValuesIn(fallback_cases),
-                         case_name<Fallback_case>);
+INSTANTIATE_TEST_SUITE_P(Bytes, Fallback_glyphs, ::testing::ValuesIn(fallback_cases),
+                         testing::Case_name());
 
 // A control byte sent to the terminal would move its cursor or worse: every fallback is a
 // printable ASCII character, and so is every alternate-set letter.

@@ -70,7 +70,7 @@ const Key_case key_cases[] = {
     {"CharacterWithoutOldByte", false, U'€', none()},
 };
 
-class Key_translation : public testing::TestWithParam<Key_case> {};
+class Key_translation : public ::testing::TestWithParam<Key_case> {};
 
 TEST_P(Key_translation, GivesThePcBytes) {
     const Key_case& key = GetParam();
@@ -82,7 +82,8 @@ TEST_P(Key_translation, GivesThePcBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, testing::ValuesIn(key_cases), case_name<Key_case>);
+INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, ::testing::ValuesIn(key_cases),
+                         testing::Case_name());
 
 }  // namespace
 }  // namespace fenmoor
