@@ -5,7 +5,7 @@
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 #include "support/keys.hpp"
-#include "support/reader_fixture.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "page/show_page.hpp"
+#include "screen/video.hpp"
 #include "support/keys.hpp"
-#include "support/reader_fixture.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {
