@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,18 @@ using namespace fenmoor::storyc;
 
 const char* const usage =
     "usage:\n"
-    "  storyc build [--data DIR] --story FILE --tables FILE.cpp --screens FILE.cpp\n"
+    "  storyc build --data DIR --story FILE --tables FILE.cpp --screens FILE.cpp\n"
     "               [--allow-missing-screens] [--no-shape]\n"
     "      check the whole work and write the story file and the generated tables and screens\n"
     "  storyc show [--data DIR] STORYFILE NODE\n"
-    "      print page NODE of a story file as the reader shows it\n"
-    "  storyc tree [--data DIR]\n"
+    "      print page NODE of a story file as the reader shows it, titled from DIR if given\n"
+    "  storyc tree --data DIR\n"
     "      print the tree of pages with their numbers and titles\n"
-    "DIR defaults to " FENMOOR_DEFAULT_DATA_DIR "\n";
+    "DIR is the work's data folder (data/ of the source tree).\n";
 
 struct Arguments {
     std::string command;
-    std::filesystem::path data = FENMOOR_DEFAULT_DATA_DIR;
+    std::optional<std::filesystem::path> data;
     std::string story, tables, screens;
     bool allow_missing_screens = false;
     bool check_shape = true;
@@ -116,7 +117,8 @@ std::size_t plain_size(const Page_text& page) {
 }
 
 int build(const Arguments& arguments) {
-    if (arguments.story.empty() || arguments.tables.empty() || arguments.screens.empty()) {
+    if (!arguments.data || arguments.story.empty() || arguments.tables.empty() ||
+        arguments.screens.empty()) {
         std::cerr << usage;
         return 2;
     }
@@ -129,7 +131,7 @@ int build(const Arguments& arguments) {
     options.check_shape = arguments.check_shape;
     options.allow_missing_screens = arguments.allow_missing_screens;
     Diagnostics diagnostics;
-    auto work = build_work(arguments.data, options, diagnostics);
+    auto work = build_work(*arguments.data, options, diagnostics);
     print_diagnostics(diagnostics);
     if (!work) {
         std::cerr << "storyc: the work was refused (" << diagnostics.list().size() << " fault"
@@ -214,10 +216,9 @@ int show(const Arguments& arguments) {
         }
     }
     std::string heading = "node " + std::to_string(wanted) + ", offset " + std::to_string(offset);
-    if (arguments.data != FENMOOR_DEFAULT_DATA_DIR ||
-        std::filesystem::exists(arguments.data / "pages")) {
+    if (arguments.data) {
         Diagnostics diagnostics;
-        auto tree = read_tree(arguments.data, diagnostics);
+        auto tree = read_tree(*arguments.data, diagnostics);
         if (tree && static_cast<std::size_t>(wanted) < tree->size()) {
             const Built_node& node = (*tree)[static_cast<std::size_t>(wanted)];
             heading += ": " + node.title + " (" + node.path + ")";
@@ -239,8 +240,12 @@ int show(const Arguments& arguments) {
 }
 
 int tree(const Arguments& arguments) {
+    if (!arguments.data) {
+        std::cerr << usage;
+        return 2;
+    }
     Diagnostics diagnostics;
-    auto nodes = read_tree(arguments.data, diagnostics);
+    auto nodes = read_tree(*arguments.data, diagnostics);
     print_diagnostics(diagnostics);
     if (!nodes) {
         return 1;
