@@ -36,7 +36,7 @@ void clear_prompt_line(Reader& reader) {
 
 void draw_list_line(Reader& reader, int line) {
     put_text(reader, cell_address(reader, first_list_row + line, line_column), reader.message_attr,
-             node_table[reader.bookmarks[line]].title);
+             node_table[reader.bookmarks[static_cast<std::size_t>(line)]].title);
 }
 
 void clear_list(Reader& reader) {
@@ -96,7 +96,8 @@ void set_bookmark(Reader& reader) {
         return;
     }
     const int line = reader.bookmark_count;
-    reader.bookmarks[line] = static_cast<std::uint8_t>(reader.current_node & 0xFF);
+    reader.bookmarks[static_cast<std::size_t>(line)] =
+        static_cast<std::uint8_t>(reader.current_node & 0xFF);
     draw_list_line(reader, line);
     ++reader.bookmark_count;
     show_prompt(reader, 26, continue_hint);
@@ -117,7 +118,7 @@ bool jump(Reader& reader) {
         return false;
     }
     // The screen stays as it is: the reading loop draws the page anew.
-    reader.current_node = reader.bookmarks[choice.line];
+    reader.current_node = reader.bookmarks[static_cast<std::size_t>(choice.line)];
     reader.current_text = node_table[reader.current_node].text_offset;
     return true;
 }
@@ -131,7 +132,7 @@ void erase_one(Reader& reader) {
     if (!choice.chosen) {
         return;
     }
-    reader.bookmarks[choice.line] = empty_slot;
+    reader.bookmarks[static_cast<std::size_t>(choice.line)] = empty_slot;
     --reader.bookmark_count;
     pack_bookmarks(reader);
     clear_list(reader);
@@ -167,7 +168,9 @@ void erase(Reader& reader) {
 }  // namespace
 
 void draw_bookmark_list(Reader& reader) {
-    for (int line = 0; line < bookmark_slots && is_node_index(reader.bookmarks[line]); ++line) {
+    for (int line = 0;
+         line < bookmark_slots && is_node_index(reader.bookmarks[static_cast<std::size_t>(line)]);
+         ++line) {
         draw_list_line(reader, line);
     }
 }

@@ -54,7 +54,7 @@ constexpr Instruction editing_instructions[] = {
      "B^\x07 to toggle blinking.)"},
 };
 
-enum Colour_index { normal_text, normal_door, selected_door };
+enum Colour_index : std::size_t { normal_text, normal_door, selected_door };
 
 // What the chooser works on while it runs; nothing of it outlives the visit.
 struct Chooser {
@@ -65,7 +65,7 @@ struct Chooser {
     std::array<std::uint8_t, 3> working{};  // without the blink bit, 0x00 to 0x7F
     std::array<bool, 3> blinking{};
     bool editing = false;
-    int edited = normal_text;
+    std::size_t edited = normal_text;
 };
 
 void draw_instructions(Reader& reader, const auto& lines) {
@@ -104,7 +104,7 @@ void draw_palette(Reader& reader) {
     draw_frame_row(reader, frame_bottom_row);
 }
 
-std::uint16_t shown_value(const Chooser& chooser, int index) {
+std::uint16_t shown_value(const Chooser& chooser, std::size_t index) {
     return static_cast<std::uint16_t>(chooser.working[index] +
                                       (chooser.blinking[index] ? blink_bit : 0));
 }
@@ -186,7 +186,7 @@ void take_letter(Chooser& chooser, std::uint8_t key) {
 // Stores the chosen values; 1 when any of the three attributes changed.
 int leave(Chooser& chooser) {
     int changed = 0;
-    for (int index = normal_text; index <= selected_door; ++index) {
+    for (std::size_t index = normal_text; index <= selected_door; ++index) {
         // Normal text never keeps blinking: its blink shows on the sample line only.
         std::uint16_t value =
             index == normal_text ? chooser.working[index] : shown_value(chooser, index);
@@ -202,7 +202,7 @@ int leave(Chooser& chooser) {
 
 int choose_colours(Reader& reader) {
     Chooser chooser(reader);
-    for (int index = normal_text; index <= selected_door; ++index) {
+    for (std::size_t index = normal_text; index <= selected_door; ++index) {
         std::uint16_t value = *chooser.attrs[index];
         chooser.blinking[index] = value >= blink_bit;
         chooser.working[index] =

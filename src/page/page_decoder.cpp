@@ -16,7 +16,7 @@ Decoded_page decode_page(std::span<const std::uint8_t> story, std::uint32_t offs
     };
     auto write_char = [&](std::uint8_t character) {
         if (p < screen_cells) {
-            page[p++] = character;
+            page[static_cast<std::size_t>(p++)] = character;
         }
     };
     auto byte_at = [&](std::uint32_t index, std::uint8_t& byte) {

@@ -11,7 +11,7 @@ constexpr std::uint32_t monochrome_start = 0xB0000;
 constexpr std::uint8_t monochrome_mode = 7;
 
 bool unreadable(std::uint16_t cell) {
-    std::uint8_t attribute = cell >> 8;
+    std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
     return (attribute & 0x0F) == ((attribute >> 4) & 0x07);
 }
 
@@ -103,7 +103,8 @@ void Emulated_pc::teletype(char character) {
         default:
             break;
     }
-    std::uint16_t& cell = active_cells()[cursor_row_ * screen_columns + cursor_column_];
+    std::uint16_t& cell =
+        active_cells()[static_cast<std::size_t>(cursor_row_ * screen_columns + cursor_column_)];
     std::uint16_t attribute = unreadable(cell) ? 0x0700 : (cell & 0xFF00);
     cell = static_cast<std::uint16_t>(attribute | static_cast<std::uint8_t>(character));
     if (++cursor_column_ == screen_columns) {
@@ -147,8 +148,9 @@ void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute
     for (int row = top; row <= last_row; ++row) {
         for (int column = left; column <= last_column; ++column) {
             int from = row + shift;
-            cells[row * screen_columns + column] =
-                from <= last_row ? cells[from * screen_columns + column] : blank;
+            cells[static_cast<std::size_t>(row * screen_columns + column)] =
+                from <= last_row ? cells[static_cast<std::size_t>(from * screen_columns + column)]
+                                 : blank;
         }
     }
 }

@@ -38,7 +38,8 @@ struct Overlay : testing::Reader_fixture {
     }
     bool shows(const std::array<std::uint16_t, screen_cells>& image, int except_cell = -1) {
         for (int cell = 0; cell < screen_cells; ++cell) {
-            if (cell != except_cell && pc.shown_cells()[cell] != image[cell]) {
+            const auto at = static_cast<std::size_t>(cell);
+            if (cell != except_cell && pc.shown_cells()[at] != image[at]) {
                 return false;
             }
         }

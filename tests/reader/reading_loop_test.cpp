@@ -53,11 +53,14 @@ struct Reading : testing::Reader_fixture {
         for (int door = 0; door < node.door_count; ++door) {
             int length = static_cast<int>(std::string(door_words[node.first_word + door]).size());
             std::string attrs = door_attributes(door);
-            if (attrs == attribute_run(reader.selected_attr & 0xFF, length)) {
+            if (attrs ==
+                attribute_run(static_cast<std::uint8_t>(reader.selected_attr & 0xFF), length)) {
                 states += 'S';
-            } else if (attrs == attribute_run(reader.door_attr & 0xFF, length)) {
+            } else if (attrs ==
+                       attribute_run(static_cast<std::uint8_t>(reader.door_attr & 0xFF), length)) {
                 states += 'D';
-            } else if (attrs == attribute_run(reader.text_attr & 0xFF, length)) {
+            } else if (attrs ==
+                       attribute_run(static_cast<std::uint8_t>(reader.text_attr & 0xFF), length)) {
                 states += 'T';
             } else {
                 states += '?';
@@ -67,7 +70,7 @@ struct Reading : testing::Reader_fixture {
     }
 
     bool screen_is_saved_page() const {
-        for (int cell = 0; cell < screen_cells; ++cell) {
+        for (std::size_t cell = 0; cell < screen_cells; ++cell) {
             if (reader.screen_save[cell] != pc.shown_cells()[cell]) {
                 return false;
             }
@@ -136,7 +139,8 @@ TEST_F(Reading, EnterAndPgDnOpenTheSelectedDoorsPage) {
         EXPECT_EQ(reader.current_text, node_table[2].text_offset);
         EXPECT_EQ(reader.doors_shown, 0);
         EXPECT_EQ(loop_->selection().selection_active, 0);
-        EXPECT_EQ(door_states(), std::string(node_table[2].door_count, 'T'));
+        EXPECT_EQ(door_states(),
+                  std::string(static_cast<std::size_t>(node_table[2].door_count), 'T'));
         EXPECT_TRUE(screen_is_saved_page());
     }
     go_to(node_with_doors(1));
@@ -177,7 +181,8 @@ TEST_F(Reading, BackspaceAndPgUpGoBackByTheirOwnRules) {
         } else {
             EXPECT_EQ(reader.pages_decoded, decoded + 1);
             EXPECT_EQ(reader.current_text, node_table[c.to].text_offset);
-            EXPECT_EQ(door_states(), std::string(node_table[c.to].door_count, 'T'));
+            EXPECT_EQ(door_states(),
+                      std::string(static_cast<std::size_t>(node_table[c.to].door_count), 'T'));
         }
     }
 }
@@ -294,7 +299,7 @@ TEST_F(Reading, EveryPageOfTheWorkCanBeReached) {
     std::vector<int> seen(node_total, 0);
     std::function<void(int)> visit = [&](int node) {
         ASSERT_EQ(reader.current_node, node);
-        seen[node] = 1;
+        seen[static_cast<std::size_t>(node)] = 1;
         const Node& here = node_table[node];
         for (int door = 0; door < here.door_count; ++door) {
             std::string keys;

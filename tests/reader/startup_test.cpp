@@ -130,7 +130,7 @@ TEST_F(Startup, SetsTheStartStateAndShowsTheStartPage) {
     EXPECT_TRUE(pc.cursor_hidden());
     EXPECT_EQ(reader.pages_decoded, 1u);
     // The saved screen is the start page as decoded, in the text attribute.
-    for (int cell = 0; cell < screen_cells; ++cell) {
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
         ASSERT_EQ(reader.screen_save[cell], pc.shown_cells()[cell]);
     }
     EXPECT_EQ(testing::attribute_at(screen(), 12, 40), 0x07);
@@ -221,7 +221,7 @@ TEST_F(Startup, LeavingHelpBringsBackTheTitleScreenExactly) {
 
     pc.type({0x1B, 0x00, 0x51, 0x1B});  // help, page 2, leave
     EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
-    for (int cell = 0; cell < screen_cells; ++cell) {
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
         ASSERT_EQ(pc.shown_cells()[cell], drawn.shown_cells()[cell]) << cell;
     }
     EXPECT_EQ(reader.pages_decoded, 0u);

@@ -266,7 +266,8 @@ TEST(Encoding, RandomPagesAreAsShortAsAnExhaustiveSearchFinds) {
 }
 
 TEST(Encoding, RefusesAPageHoldingACodeByte) {
-    for (std::uint8_t code : {0x04, 0x0A, 0xA6, 0xDB, 0xE0, 0xF1, 0xFE}) {
+    for (std::uint8_t code :
+         std::initializer_list<std::uint8_t>{0x04, 0x0A, 0xA6, 0xDB, 0xE0, 0xF1, 0xFE}) {
         SCOPED_TRACE(static_cast<int>(code));
         Page_text page = blank_page();
         page[100] = code;

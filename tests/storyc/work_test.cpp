@@ -50,8 +50,8 @@ TEST(Story_file, HoldsEveryPageOneAfterAnother) {
     EXPECT_EQ(node_table[0].text_offset, 0);
     for (int n = 0; n < node_total; ++n) {
         SCOPED_TRACE(n);
-        const std::uint32_t end =
-            n + 1 < node_total ? node_table[n + 1].text_offset : story().size();
+        const std::uint32_t end = n + 1 < node_total ? node_table[n + 1].text_offset
+                                                     : static_cast<std::uint32_t>(story().size());
         ASSERT_GT(end, node_table[n].text_offset);
         const std::uint32_t length = end - node_table[n].text_offset;
         EXPECT_GE(length, 201u);
@@ -86,7 +86,7 @@ TEST(Story_tables, FormATreeNumberedBreadthFirst) {
             EXPECT_EQ(door.target, node.first_word + k + 1);
             ASSERT_GE(door.target, 1);
             ASSERT_LT(door.target, node_total);
-            ++doors_to[door.target];
+            ++doors_to[static_cast<std::size_t>(door.target)];
             EXPECT_EQ(node_table[door.target].parent, n);
             if (k > 0) {
                 const Door& before = node.doors[k - 1];
@@ -105,7 +105,7 @@ TEST(Story_tables, FormATreeNumberedBreadthFirst) {
     EXPECT_EQ(words, door_total);
     EXPECT_EQ(node_table[0].parent, 0);
     for (int n = 1; n < node_total; ++n) {
-        EXPECT_EQ(doors_to[n], 1) << "node " << n;
+        EXPECT_EQ(doors_to[static_cast<std::size_t>(n)], 1) << "node " << n;
     }
 }
 

@@ -77,7 +77,7 @@ struct Basic_test_reader {
     // Puts these pages in the first slots, as the menu would have.
     void set_bookmarks(const std::vector<int>& pages) {
         reader.bookmarks.fill(empty_slot);
-        int slot = 0;
+        std::size_t slot = 0;
         for (int page : pages) {
             reader.bookmarks[slot++] = static_cast<std::uint8_t>(page);
         }

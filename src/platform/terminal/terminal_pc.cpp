@@ -221,9 +221,10 @@ void Terminal_pc::present() {
     }
     auto cells = shown_cells();
     for (int index = 0; index < screen_cells; ++index) {
-        if (cells[index] != sent_[index]) {
-            draw_cell(index, cells[index]);
-            sent_[index] = cells[index];
+        const auto at = static_cast<std::size_t>(index);
+        if (cells[at] != sent_[at]) {
+            draw_cell(index, cells[at]);
+            sent_[at] = cells[at];
         }
     }
     refresh();

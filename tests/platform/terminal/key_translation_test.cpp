@@ -77,7 +77,7 @@ TEST_P(Key_translation, GivesThePcBytes) {
     Pc_key_bytes got = key.is_key_code ? translate_key_code(key.value)
                                        : translate_character(static_cast<char32_t>(key.value));
     ASSERT_EQ(got.count, key.expected.count);
-    for (int at = 0; at < got.count; ++at) {
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got.count); ++at) {
         EXPECT_EQ(got.bytes[at], key.expected.bytes[at]) << "byte " << at;
     }
 }
