@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "reader/story_tables.hpp"
 #include "reader_input.hpp"
 #include "screen/built_in_screens.hpp"
+#include "state/story_tables.hpp"
 
 namespace {
 

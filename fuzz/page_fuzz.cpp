@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Page_text first{};
     const Decoded_page decoded = decode_page(story, offset, first);
-    check(first[page_cells] == 0, "the page ends in its NUL");
+    check(first[screen_cells] == 0, "the page ends in its NUL");
     check(offset >= story.size() ? decoded.bytes_used == 0
                                  : decoded.bytes_used <= story.size() - offset,
           "the decoder uses only bytes of the story");
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.story_length = static_cast<std::uint16_t>(story.size());
     reader.text_attr = text_attr;
     reader.snow_check = data[3] & 1;
-    for (int cell = 0; cell < page_cells; ++cell) {
+    for (int cell = 0; cell < screen_cells; ++cell) {
         pc.write_video(reader.video_base + 2 * cell, untouched_cell);
     }
     const std::uint64_t written_before = pc.cells_written();
@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(reader.pages_decoded == 1, "show_page counts its page");
 
     int shown = 0;
-    while (shown < page_cells && first[static_cast<std::size_t>(shown)] != 0) {
+    while (shown < screen_cells && first[static_cast<std::size_t>(shown)] != 0) {
         ++shown;
     }
     const auto cells = pc.cells_at(reader.video_base);
-    for (int cell = 0; cell < page_cells; ++cell) {
+    for (int cell = 0; cell < screen_cells; ++cell) {
         std::uint16_t expected = untouched_cell;
         if (cell < shown) {
             std::uint16_t attr = text_attr;

@@ -17,8 +17,8 @@
 #include "page/show_page.hpp"
 #include "reader/reading_loop.hpp"
 #include "reader/startup.hpp"
-#include "reader/story_tables.hpp"
 #include "reader_input.hpp"
+#include "state/story_tables.hpp"
 
 namespace {
 
@@ -166,7 +166,7 @@ void check_reading(const Watched_pc& pc, const Reader& reader) {
     check(reader.bookmark_count == used, "bookmark_count counts the used slots");
 
     const Page_text& page = real_pages()[static_cast<std::size_t>(reader.current_node)];
-    for (int cell = 0; cell < page_cells; ++cell) {
+    for (int cell = 0; cell < screen_cells; ++cell) {
         std::uint16_t attr = reader.text_attr;
         if (cell == 0 && page[0] == end_sign_byte) {
             attr = end_sign_attribute(reader.text_attr);
@@ -177,7 +177,7 @@ void check_reading(const Watched_pc& pc, const Reader& reader) {
               "the saved screen is the real page");
     }
 
-    std::array<bool, page_cells> door_cell{};
+    std::array<bool, screen_cells> door_cell{};
     for (int door = 0; door < node.door_count; ++door) {
         const Door& place = node.doors[door];
         const std::string word = door_words[node.first_word + door];
@@ -186,7 +186,7 @@ void check_reading(const Watched_pc& pc, const Reader& reader) {
         }
     }
     const auto shown = pc.cells_at(reader.video_base);
-    for (std::size_t cell = 0; cell < page_cells; ++cell) {
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
         const std::uint16_t saved = reader.screen_save[cell];
         if (shown[cell] == saved) {
             continue;

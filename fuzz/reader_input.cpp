@@ -5,14 +5,12 @@
 namespace fenmoor::fuzz {
 namespace {
 
-enum Flag : std::uint8_t {
-    display_bits = 0x03,
-    snow_bit = 0x04,
-    allocation_bit = 0x08,
-    story_bit = 0x10,
-    colour_bit = 0x20,
-    bookmark_bit = 0x40,
-};
+constexpr unsigned display_bits = 0x03;
+constexpr unsigned snow_bit = 0x04;
+constexpr unsigned allocation_bit = 0x08;
+constexpr unsigned story_bit = 0x10;
+constexpr unsigned colour_bit = 0x20;
+constexpr unsigned bookmark_bit = 0x40;
 
 constexpr int operation_count = static_cast<int>(File_operation::copy) + 1;
 constexpr int fault_file_count = static_cast<int>(std::size(fault_files));
@@ -50,12 +48,12 @@ class Reader_of_bytes {
 }  // namespace
 
 std::string encode(const Reader_input& input) {
-    std::uint8_t flags = static_cast<std::uint8_t>(input.display);
-    flags |= input.snow_check ? snow_bit : 0;
-    flags |= input.allocation_fails ? allocation_bit : 0;
-    flags |= input.story ? story_bit : 0;
-    flags |= input.colour_file ? colour_bit : 0;
-    flags |= input.bookmark_file ? bookmark_bit : 0;
+    unsigned flags = static_cast<unsigned>(input.display);
+    flags |= input.snow_check ? snow_bit : 0u;
+    flags |= input.allocation_fails ? allocation_bit : 0u;
+    flags |= input.story ? story_bit : 0u;
+    flags |= input.colour_file ? colour_bit : 0u;
+    flags |= input.bookmark_file ? bookmark_bit : 0u;
     std::string out;
     out += static_cast<char>(flags);
     out += static_cast<char>(input.fault ? static_cast<int>(input.fault->operation) + 1 : 0);

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
+
+inline constexpr char colour_file_name[] = "reed.cfg";
 
 // True when text in this attribute can be seen: its foreground differs from its background
 // (the blink bit aside).

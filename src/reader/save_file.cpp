@@ -11,7 +11,7 @@ bool save_file(Reader& reader, const char* name, File_error_piece file, const st
         return false;
     }
     bool saved = true;
-    // A short count without a failure is no error to tell; the machine keeps the earlier file.
+    // A short write counts as no failure here: the machine then fails the close, which is told.
     if (pc.write_file(handle, bytes, count) < 0) {
         report_file_error(reader, writing_piece, file);
         saved = false;

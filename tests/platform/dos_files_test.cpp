@@ -172,7 +172,7 @@ TEST_F(Dos_files_test, AWriteProtectedFileIsNotReplaced) {
 }
 
 TEST_F(Dos_files_test, TheOldFilesPermissionBitsAreKept) {
-    for (mode_t mode : {0600, 0640, 0664, 0620}) {
+    for (mode_t mode : {0600u, 0640u, 0664u, 0620u}) {
         SCOPED_TRACE(mode);
         put("reed.cfg", "old");
         ASSERT_EQ(::chmod((directory / "reed.cfg").c_str(), mode), 0);

@@ -88,7 +88,9 @@ TEST(Outline, ALongNumberInTheRealWorksOutlineIsRefusedWithItsPlace) {
     const std::string row = "\n| 7 | 2 | 1 |";
     const std::size_t at = text.find(row);
     ASSERT_NE(at, std::string::npos);
-    const int line = static_cast<int>(std::count(text.begin(), text.begin() + at + 1, '\n')) + 1;
+    const int line = static_cast<int>(std::count(
+                         text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at) + 1, '\n')) +
+                     1;
     text.replace(at, row.size(), "\n| 7 | 2 | 99999999999 |");
     std::ofstream(outline) << text;
 

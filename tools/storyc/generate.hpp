@@ -11,7 +11,7 @@ namespace fenmoor::storyc {
 std::string cpp_string(const std::string& bytes);
 
 // Defines node_table, nodes, node_titles, door_words and the story file's size and checksum
-// (reader/story_tables.hpp).
+// (state/story_tables.hpp).
 std::string story_tables_source(const Built_work& work);
 
 // Defines the eight images of screen/built_in_screens.hpp.
