@@ -17,7 +17,8 @@
 namespace fenmoor {
 namespace {
 
-constexpr mode_t new_file_mode = 0666;  // before the umask, as an ordinary created file
+constexpr mode_t new_file_mode = 0666;    // before the umask, as an ordinary created file
+constexpr mode_t permission_bits = 0777;  // read, write and run for owner, group and others
 
 // Opens `path` for reading without waiting: a named pipe with no writer would block an ordinary
 // open, so the open does not wait, and anything but a regular file is refused.
@@ -93,11 +94,15 @@ bool take_mode(int descriptor, const std::optional<struct stat>& earlier) {
     if (!earlier) {
         return ::fchmod(descriptor, created_file_mode()) == 0;
     }
-    // Only the administrator can give a file away; anyone else keeps their own files theirs.
-    if (::fchown(descriptor, earlier->st_uid, earlier->st_gid) != 0 && errno != EPERM) {
-        return false;
+    // Only the administrator can give a file away; anyone else keeps the new file theirs, in the
+    // earlier file's group when they belong to it.
+    if (::fchown(descriptor, earlier->st_uid, earlier->st_gid) != 0) {
+        if (errno != EPERM) {
+            return false;
+        }
+        ::fchown(descriptor, static_cast<uid_t>(-1), earlier->st_gid);
     }
-    return ::fchmod(descriptor, earlier->st_mode & 07777) == 0;
+    return ::fchmod(descriptor, earlier->st_mode & permission_bits) == 0;
 }
 
 // Puts the finished temporary file in the place of `target` for good.
@@ -141,7 +146,7 @@ bool copy_in_place(const std::string& source, const std::string& target, mode_t 
     }
     std::string temporary;
     int descriptor = make_temporary(target, temporary);
-    bool copied = descriptor >= 0 && ::fchmod(descriptor, mode & 07777) == 0;
+    bool copied = descriptor >= 0 && ::fchmod(descriptor, mode & permission_bits) == 0;
     unsigned char buffer[4096];
     while (copied) {
         ssize_t got = ::read(from, buffer, sizeof buffer);

@@ -182,6 +182,18 @@ TEST_F(Dos_files_test, TheOldFilesPermissionBitsAreKept) {
     }
 }
 
+TEST_F(Dos_files_test, TheAdministratorSavingAnotherUsersFileLeavesItTheirs) {
+    put("bookmark.dat", "old");
+    if (::chown((directory / "bookmark.dat").c_str(), 65534, 65534) != 0) {
+        GTEST_SKIP() << "only the administrator can give a file to another user";
+    }
+    EXPECT_EQ(save(*files, "bookmark.dat", "new"), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat((directory / "bookmark.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+}
+
 TEST_F(Dos_files_test, ANewFileGetsTheUsualModeForTheUmask) {
     const mode_t mask = ::umask(022);
     EXPECT_EQ(save(*files, "reed.cfg", "new"), 0);
