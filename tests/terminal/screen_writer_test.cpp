@@ -36,6 +36,7 @@ Terminal_strings ansi_strings(bool back_colour_erase, bool late_wrap, int colour
     }
     strings.clear_all = "\x1b[H\x1b[2J";
     strings.clear_to_end_of_line = "\x1b[K";
+    strings.clear_to_end_of_window = "\x1b[J";
     strings.line_start = "\r";
     strings.line_feed = "\n";
     strings.alternate_on = "\x0e";
@@ -138,9 +139,10 @@ class Small_terminal {
                     erase(row_, column);
                 }
                 break;
-            case 'J':
-                for (int row = 0; row < rows_; ++row) {
-                    for (int column = 0; column < columns_; ++column) {
+            case 'J':  // 2: the whole window; none: from the cursor on
+                for (int row = numbers[0] == 2 ? 0 : row_; row < rows_; ++row) {
+                    int start = numbers[0] != 2 && row == row_ ? column_ : 0;
+                    for (int column = start; column < columns_; ++column) {
                         erase(row, column);
                     }
                 }
@@ -451,6 +453,14 @@ TEST(Screen_writer_bytes, ShorterRowsAreClearedToTheirEnd) {
         cells[2 * display_columns + column] = 0x0720;
     }
     EXPECT_EQ(writer.update(cells), "\x1b[3;21H\x1b[K");
+}
+
+TEST(Screen_writer_bytes, ABlankEndOfThePictureIsClearedAtOnce) {
+    Screen_writer writer(ansi_strings(true, true, 256), Cell_palette::sixteen_colours, true);
+    Cells cells = text_page();
+    writer.redraw(cells);
+    std::fill(cells.begin() + 7 * display_columns, cells.end(), 0x0720);
+    EXPECT_EQ(writer.update(cells), "\x1b[9;5H\x1b[J");
 }
 
 TEST(Screen_writer_bytes, TheNextRowIsReachedByReturnAndLineFeed) {

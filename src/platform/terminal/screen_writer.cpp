@@ -11,6 +11,8 @@ namespace {
 constexpr int black = 0;
 // The longest run of unchanged cells written again rather than stepped over.
 constexpr int longest_rewrite = 8;
+// Changes shorter than this are sent as they are, without weighing a clear window against them.
+constexpr std::size_t longest_change_kept = 256;
 
 // The parameters of a plain SGR sequence ("\x1b[1;31m" gives "1;31"), or nothing for any other.
 std::optional<std::string> sgr_parameters(const std::string& text) {
@@ -140,10 +142,14 @@ Screen_writer::Look Screen_writer::blank_look(int background) const {
     return look;
 }
 
-bool Screen_writer::erasable(const Look& look) const {
-    bool margin_kept =
-        left_ + display_columns == columns_ || look.style.background == margin_background_;
-    return look.blank && !strings_.clear_to_end_of_line.empty() &&
+bool Screen_writer::erasable(const Look& look, Erase erase) const {
+    const std::string& text = erase == Erase::to_end_of_line ? strings_.clear_to_end_of_line
+                                                             : strings_.clear_to_end_of_window;
+    bool picture_at_right = left_ + display_columns == columns_;
+    bool picture_at_bottom = picture_at_right && left_ == 0 && top_ + display_rows == rows_;
+    bool margin_kept = look.style.background == margin_background_ ||
+                       (erase == Erase::to_end_of_line ? picture_at_right : picture_at_bottom);
+    return look.blank && !text.empty() &&
            (strings_.back_colour_erase || look.style.background < 0) && margin_kept;
 }
 
@@ -349,42 +355,81 @@ std::string Screen_writer::redraw(std::span<const std::uint16_t, display_cells> 
 }
 
 std::string Screen_writer::update(std::span<const std::uint16_t, display_cells> cells) {
+    // Where most of the picture changes (a page turn), clearing the window and sending only what
+    // is not blank may be shorter than changing cell by cell.
+    Screen_writer afresh = *this;
+    std::string changes = changes_to(cells);
+    if (changes.size() > longest_change_kept) {
+        std::string whole = afresh.clear_window();
+        whole += afresh.changes_to(cells);
+        if (whole.size() < changes.size()) {
+            *this = std::move(afresh);
+            return whole;
+        }
+    }
+    return changes;
+}
+
+std::string Screen_writer::changes_to(std::span<const std::uint16_t, display_cells> cells) {
+    std::array<Look, display_cells> wanted;
+    for (std::size_t at = 0; at < wanted.size(); ++at) {
+        wanted[at] = look_of(cells[at]);
+    }
+    // From where on the picture is all blank, in one background.
+    std::size_t blank_after = wanted.size();
+    if (wanted.back().blank) {
+        while (blank_after > 0 && wanted[blank_after - 1] == wanted.back()) {
+            --blank_after;
+        }
+    }
+    auto differing_from = [&](std::size_t from, std::size_t to) {
+        int differing = 0;
+        for (std::size_t at = from; at < to; ++at) {
+            differing += shown_[at] != wanted[at] ? 1 : 0;
+        }
+        return differing;
+    };
     std::string text;
+    bool rest_weighed = false;
     for (int row = 0; row < display_rows; ++row) {
         std::size_t first = static_cast<std::size_t>(row * display_columns);
-        std::array<Look, display_columns> wanted;
-        for (std::size_t column = 0; column < wanted.size(); ++column) {
-            wanted[column] = look_of(cells[first + column]);
-        }
+        std::size_t end = first + display_columns;
         // From where on the row is all blank, in one background.
-        int blank_from = display_columns;
-        const Look& last = wanted.back();
-        if (last.blank) {
-            while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == last) {
+        std::size_t blank_from = end;
+        if (wanted[end - 1].blank) {
+            while (blank_from > first && wanted[blank_from - 1] == wanted[end - 1]) {
                 --blank_from;
             }
         }
         bool ending_weighed = false;
-        for (int column = 0; column < display_columns; ++column) {
-            const Look& look = wanted[static_cast<std::size_t>(column)];
-            std::optional<Look>& shown = shown_[first + static_cast<std::size_t>(column)];
-            if (shown == look) {
+        for (std::size_t at = first; at < end; ++at) {
+            const Look& look = wanted[at];
+            if (shown_[at] == look) {
                 continue;
             }
-            if (column >= blank_from && !ending_weighed) {
-                ending_weighed = true;
-                int differing = 0;
-                for (int rest = column; rest < display_columns; ++rest) {
-                    differing += shown_[first + static_cast<std::size_t>(rest)] != look ? 1 : 0;
+            int column = static_cast<int>(at - first);
+            if (at >= blank_after && !rest_weighed) {
+                rest_weighed = true;
+                if (erasable(look, Erase::to_end_of_window) &&
+                    differing_from(at, wanted.size()) >=
+                        static_cast<int>(strings_.clear_to_end_of_window.size())) {
+                    text += move_to(top_ + row, left_ + column);
+                    text += pen_for(look);
+                    text += strings_.clear_to_end_of_window;
+                    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(at), shown_.end(), look);
+                    return text;
                 }
-                if (erasable(look) &&
-                    differing >= static_cast<int>(strings_.clear_to_end_of_line.size())) {
+            }
+            if (at >= blank_from && !ending_weighed) {
+                ending_weighed = true;
+                if (erasable(look, Erase::to_end_of_line) &&
+                    differing_from(at, end) >=
+                        static_cast<int>(strings_.clear_to_end_of_line.size())) {
                     text += move_to(top_ + row, left_ + column);
                     text += pen_for(look);
                     text += strings_.clear_to_end_of_line;
-                    for (int rest = column; rest < display_columns; ++rest) {
-                        shown_[first + static_cast<std::size_t>(rest)] = look;
-                    }
+                    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(at),
+                              shown_.begin() + static_cast<std::ptrdiff_t>(end), look);
                     break;
                 }
             }
@@ -393,7 +438,7 @@ std::string Screen_writer::update(std::span<const std::uint16_t, display_cells> 
                 continue;  // writing it would scroll the window
             }
             text += write_look(row, column, look);
-            shown = look;
+            shown_[at] = look;
         }
     }
     return text;

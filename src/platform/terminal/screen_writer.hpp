@@ -1,8 +1,9 @@
 // What the terminal shows of the emulated screen, and the fewest bytes that make it show the next
 // picture: only the cells whose look changed, the cursor moved the shortest way, attributes
-// changed only where they differ and in one sequence where the terminal allows, rows ended by a
-// line clear where that is shorter. A blank cell looks the same in any foreground, so it is not
-// sent again for a change of foreground alone. Pure: the bytes are returned, never written.
+// changed only where they differ and in one sequence where the terminal allows, rows and the
+// picture's end cleared where that is shorter, the window cleared first where most of it changes. A
+// blank cell looks the same in any foreground, so it is not sent again for a change of foreground
+// alone. Pure: the bytes are returned, never written.
 //
 // The 80 by 25 picture stands in the middle of a larger window, with a black margin (the
 // terminal's own background on a monochrome display).
@@ -56,11 +57,14 @@ class Screen_writer {
     Look blank_look(int background) const;
     std::string clear_window();
     std::string paint_margin();
+    enum class Erase { to_end_of_line, to_end_of_window };
+
+    std::string changes_to(std::span<const std::uint16_t, display_cells> cells);
     std::string move_to(int row, int column);
     std::string pen_for(const Look& look);
     std::string glyph_text(const Look& look);
     std::string write_look(int row, int column, const Look& look);
-    bool erasable(const Look& look) const;
+    bool erasable(const Look& look, Erase erase) const;
     bool pen_shows(const Look& look) const;
 
     Terminal_strings strings_;

@@ -68,6 +68,7 @@ Terminal_strings drawing_strings(int colours) {
     }
     strings.clear_all = capability("clear");
     strings.clear_to_end_of_line = capability("el");
+    strings.clear_to_end_of_window = capability("ed");
     strings.line_start = capability("cr");
     strings.line_feed = capability("cud1");
     if (strings.line_feed != "\n") {

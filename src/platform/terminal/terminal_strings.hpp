@@ -16,8 +16,9 @@ struct Terminal_strings {
     std::string blink;
     std::array<std::string, 16> foreground;  // "" beyond the terminal's colours
     std::array<std::string, 8> background;
-    std::string clear_all;             // also puts the cursor top left
-    std::string clear_to_end_of_line;  // "" when the terminal has none
+    std::string clear_all;               // also puts the cursor top left
+    std::string clear_to_end_of_line;    // "" when the terminal has none
+    std::string clear_to_end_of_window;  // from the cursor on, rows below too; "" for none
     std::string line_start;
     std::string line_feed;      // one row down, in the same column or the first
     std::string alternate_on;   // the line-drawing set (smacs), "" for none
