@@ -210,6 +210,31 @@ class Front_end(unittest.TestCase):
         session.keys("Escape")
         self.assertEqual(next_keys(1, timeout=1.0), ["1B"])
 
+    def test_waiting_for_a_key_takes_no_time(self):
+        session = self.start_drawn()
+        pid = session.program_pid(os.path.basename(CHECK))
+
+        def cpu_ticks():
+            with open(f"/proc/{pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # user and system time
+        for key in ("Escape", "Down"):  # after a lone Esc, and after a whole sequence
+            with self.subTest(after=key):
+                session.keys(key)
+                time.sleep(0.1)
+                before = cpu_ticks()
+                time.sleep(1.0)
+                self.assertLessEqual(cpu_ticks() - before, 1, "the key wait uses the processor")
+
+    def test_terminal_without_an_alternate_screen_leaves_the_picture_above_the_prompt(self):
+        session = self.start_drawn(environment={"TERM": "vt220"})
+        session.keys("q")
+        session.wait_for_prompt()
+        lines = session.lines()
+        # The picture's last row just above the prompt, on the window's last row.
+        self.assertEqual(lines[23].rstrip(), " q ends, t writes a console line")
+        self.assertEqual(lines[24].rstrip(), tmux_screen.PROMPT.rstrip())
+
     def test_pasted_text_is_no_key(self):
         session, next_keys = self.start_logging()
         session.paste("quietly\n\x1b[B")

@@ -201,7 +201,7 @@ void Key_translation::push(std::uint8_t byte, Milliseconds now) {
             Milliseconds gap = escape_at_ - *lone_escape_at_;
             escape_wait_ = std::clamp(gap + lone_escape_wait, escape_wait_, longest_escape_wait);
             lone_escape_at_.reset();
-            start_sequence(late_byte_ == '[' ? State::control_sequence : State::single_shift, now);
+            start_sequence(late_byte_ == '[' ? State::control_sequence : State::single_shift);
             late_ = true;
             sequence_byte(byte, now);
             break;
@@ -227,9 +227,9 @@ void Key_translation::ground_byte(std::uint8_t byte, Milliseconds now) {
     } else if (byte == redraw_byte) {
         keys_.push_back({Terminal_key::Kind::redraw, {}});
     } else if (!utf8_ && byte == eight_bit_control_sequence) {
-        start_sequence(State::control_sequence, now);
+        start_sequence(State::control_sequence);
     } else if (!utf8_ && byte == eight_bit_single_shift) {
-        start_sequence(State::single_shift, now);
+        start_sequence(State::single_shift);
     } else if (byte < 0x80 || !utf8_) {
         emit_character(byte);  // ASCII, or ISO 8859-1 where the byte is the character
     } else {
@@ -240,7 +240,7 @@ void Key_translation::ground_byte(std::uint8_t byte, Milliseconds now) {
 void Key_translation::escape_byte(std::uint8_t byte, Milliseconds now) {
     if (byte == '[' || byte == 'O') {
         // After Esc Esc, the first Esc is Alt (rxvt's form of Alt with a cursor key).
-        start_sequence(byte == '[' ? State::control_sequence : State::single_shift, now);
+        start_sequence(byte == '[' ? State::control_sequence : State::single_shift);
         return;
     }
     if (state_ == State::second_escape) {
@@ -261,7 +261,7 @@ void Key_translation::escape_byte(std::uint8_t byte, Milliseconds now) {
     // Alt with any other key (Enter, Backspace, a digit, a sign) means nothing.
 }
 
-void Key_translation::start_sequence(State state, Milliseconds) {
+void Key_translation::start_sequence(State state) {
     state_ = state;
     parameters_.clear();
     private_parameters_ = false;

@@ -93,7 +93,7 @@ class Key_translation {
     void begin_character(std::uint8_t byte, bool with_alt);
     void character_byte(std::uint8_t byte, Milliseconds now);
     void paste_byte(std::uint8_t byte);
-    void start_sequence(State state, Milliseconds now);
+    void start_sequence(State state);
     void emit(Pc_key_bytes key);
     void emit_character(char32_t character);
 

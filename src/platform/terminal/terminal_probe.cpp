@@ -19,6 +19,8 @@ namespace {
 constexpr char xterm_alternate_screen[] = "\x1b[?1049h";
 constexpr char xterm_paste_on[] = "\x1b[?2004h";
 constexpr char xterm_paste_off[] = "\x1b[?2004l";
+// A row below any window's last: terminals stop the cursor at their last row.
+constexpr int lowest_row = 998;
 
 bool wants_no_colour() {
     const char* value = std::getenv("NO_COLOR");
@@ -156,6 +158,10 @@ Terminal_facts probe_terminal() {
         facts.enter_text += capability("enacs");
     }
     facts.leave_text = paste_off + facts.strings.reset + capability("cnorm") + capability("rmcup");
+    if (alternate_screen_on.empty()) {
+        // The picture stays where the shell goes on: the cursor below it, on a line of its own.
+        facts.leave_text += with_parameters(capability("cup"), lowest_row, 0) + "\n";
+    }
 
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
