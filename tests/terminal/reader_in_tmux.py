@@ -161,7 +161,7 @@ class Reader(unittest.TestCase):
                 self.assertEqual(lines[1:5], ["before the reader", tmux_screen.PROMPT + FENMOOR,
                                               "fenmoor: this terminal cannot be used (is TERM "
                                               "set right?)", tmux_screen.PROMPT.rstrip()])
-                self.assertEqual(session.exit_status(), 3)
+                self.assertEqual(session.exit_status(), 5)
                 self.assertFalse(session.alternate_screen())
                 session.close()
 
@@ -265,7 +265,7 @@ class Options(unittest.TestCase):
 
     def test_without_a_terminal_it_says_so_and_draws_nothing(self):
         result = self.run_fenmoor()
-        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.returncode, 5)
         self.assertEqual(result.stdout, "")
         self.assertIn("needs a terminal", result.stderr)
         self.assertLessEqual(max(len(line) for line in result.stderr.split("\n")), 80)

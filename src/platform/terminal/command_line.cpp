@@ -49,7 +49,7 @@ constexpr char help_text[] =
     "\n"
     "The window must be at least 80 columns by 25 rows. NO_COLOR set to anything\n"
     "shows the poem as on a monochrome display. A terminal that cannot place its\n"
-    "cursor (TERM=dumb) is refused with status 3.\n";
+    "cursor (TERM=dumb) is refused with status 5.\n";
 
 constexpr char version_text[] = "fenmoor " FENMOOR_VERSION "\n";
 
