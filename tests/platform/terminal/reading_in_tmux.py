@@ -43,11 +43,11 @@ START = Page("start", 1, "F E N M O O R",
               Door("weather", 24, 72)),
              "At the Moor's Foot, Looking East")
 CAUSEWAY = Page("causeway", 2, "SETTING OUT",
-                (Door("eastward", 14, 23), Door("window", 15, 19), Door("drove", 16, 39)),
+                (Door("eastward", 14, 23), Door("yellow", 15, 53), Door("sky", 17, 29)),
                 "Setting Out on the Causeway at Dusk")
 ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway started to go under.",
-                  (Door("milestone", 13, 43), Door("lengthman", 15, 45),
-                   Door("footprints", 17, 39), Door("mere", 19, 33)),
+                  (Door("number", 14, 46), Door("coal", 15, 33),
+                   Door("ahead", 18, 26), Door("into", 21, 40)),
                   "A Mile Out, the Stones Go Under")
 WINGS = Page("wings", 1, "W I N G S",
              (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
