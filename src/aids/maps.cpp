@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/pc_keys.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 const char* const map_screens[3] = {map_screen_1, map_screen_2, map_screen_3};
@@ -21,7 +21,7 @@ void show_maps(Reader& reader) {
     auto draw = [&](int map) {
         put_screen(reader, reader.video_base, 0x07, map_screens[map]);
         if (map == home_map) {
-            put_text(reader, cell_address(reader.video_base, node.map_row, node.map_col),
+            put_text(reader, cell_address(reader, node.map_row, node.map_col),
                      map_marker_attribute(reader), map_marker);
         }
     };

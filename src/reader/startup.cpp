@@ -5,17 +5,19 @@
 #include <span>
 #include <string>
 
+#include "aids/colour_file.hpp"
 #include "aids/help_pages.hpp"
 #include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
-#include "platform/pc_keys.hpp"
+#include "page/story_codes.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/display_setup.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 namespace {
@@ -65,7 +67,8 @@ void load_story_text(Reader& reader) {
         report_story_file_error(reader, reading_piece);
     }
     // Only what the read delivered is the story, whatever the length said.
-    reader.story_length = static_cast<std::uint16_t>(got < static_cast<int>(length) ? got : length);
+    reader.story_length = static_cast<std::uint16_t>(
+        got < static_cast<int>(length) ? static_cast<std::uint32_t>(got) : length);
     if (pc.close_file(handle) != 0) {
         report_story_file_error(reader, closing_piece);
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/cp437.hpp"
-#include "platform/pc_keys.hpp"
+#include "seam/pc_keys.hpp"
 
 namespace fenmoor {
 namespace {

@@ -85,14 +85,14 @@ Screen_writer::Screen_writer(Terminal_strings strings, Cell_palette palette, boo
     reset_ends_alternate_ = !strings_.alternate_off.empty() &&
                             strings_.reset.find(strings_.alternate_off) != std::string::npos;
     margin_background_ = palette_ == Cell_palette::monochrome ? -1 : black;
-    set_window(display_columns, display_rows);
+    set_window(screen_columns, screen_rows);
 }
 
 void Screen_writer::set_window(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
-    left_ = std::max(0, (columns - display_columns) / 2);
-    top_ = std::max(0, (rows - display_rows) / 2);
+    left_ = std::max(0, (columns - screen_columns) / 2);
+    top_ = std::max(0, (rows - screen_rows) / 2);
     shown_.fill(std::nullopt);
     pen_.reset();
     alternate_.reset();
@@ -100,7 +100,7 @@ void Screen_writer::set_window(int columns, int rows) {
 }
 
 bool Screen_writer::picture_fits() const {
-    return columns_ >= display_columns && rows_ >= display_rows;
+    return columns_ >= screen_columns && rows_ >= screen_rows;
 }
 
 // --- Looks --------------------------------------------------------------------------------------
@@ -145,8 +145,8 @@ Screen_writer::Look Screen_writer::blank_look(int background) const {
 bool Screen_writer::erasable(const Look& look, Erase erase) const {
     const std::string& text = erase == Erase::to_end_of_line ? strings_.clear_to_end_of_line
                                                              : strings_.clear_to_end_of_window;
-    bool picture_at_right = left_ + display_columns == columns_;
-    bool picture_at_bottom = picture_at_right && left_ == 0 && top_ + display_rows == rows_;
+    bool picture_at_right = left_ + screen_columns == columns_;
+    bool picture_at_bottom = picture_at_right && left_ == 0 && top_ + screen_rows == rows_;
     bool margin_kept = look.style.background == margin_background_ ||
                        (erase == Erase::to_end_of_line ? picture_at_right : picture_at_bottom);
     return look.blank && !text.empty() &&
@@ -256,15 +256,15 @@ std::string Screen_writer::move_to(int row, int column) {
         consider(right(column - at.column));
         // Or write again what the cells in between show already, in the pen in force.
         int picture_row = row - top_;
-        bool in_picture = picture_row >= 0 && picture_row < display_rows && at.column >= left_ &&
-                          column <= left_ + display_columns;
+        bool in_picture = picture_row >= 0 && picture_row < screen_rows && at.column >= left_ &&
+                          column <= left_ + screen_columns;
         if (in_picture && column - at.column <= longest_rewrite) {
             std::string again;
             std::optional<bool> alternate = alternate_;
             bool writable = true;
             for (int between = at.column; between < column && writable; ++between) {
                 const std::optional<Look>& shown = shown_[static_cast<std::size_t>(
-                    picture_row * display_columns + between - left_)];
+                    picture_row * screen_columns + between - left_)];
                 writable = shown && pen_shows(*shown) &&
                            (unicode_ || alternate == ((shown->glyph & alternate_glyph) != 0));
                 if (writable) {
@@ -339,22 +339,22 @@ std::string Screen_writer::paint_margin() {
         }
     };
     for (int row = 0; row < rows_; ++row) {
-        if (row < top_ || row >= top_ + display_rows) {
+        if (row < top_ || row >= top_ + screen_rows) {
             paint(row, 0, columns_);
         } else {
             paint(row, 0, left_);
-            paint(row, left_ + display_columns, columns_);
+            paint(row, left_ + screen_columns, columns_);
         }
     }
     return text;
 }
 
-std::string Screen_writer::redraw(std::span<const std::uint16_t, display_cells> cells) {
+std::string Screen_writer::redraw(std::span<const std::uint16_t, screen_cells> cells) {
     std::string text = clear_window();
     return text + update(cells);
 }
 
-std::string Screen_writer::update(std::span<const std::uint16_t, display_cells> cells) {
+std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> cells) {
     // Where most of the picture changes (a page turn), clearing the window and sending only what
     // is not blank may be shorter than changing cell by cell.
     Screen_writer afresh = *this;
@@ -370,8 +370,8 @@ std::string Screen_writer::update(std::span<const std::uint16_t, display_cells> 
     return changes;
 }
 
-std::string Screen_writer::changes_to(std::span<const std::uint16_t, display_cells> cells) {
-    std::array<Look, display_cells> wanted;
+std::string Screen_writer::changes_to(std::span<const std::uint16_t, screen_cells> cells) {
+    std::array<Look, screen_cells> wanted;
     for (std::size_t at = 0; at < wanted.size(); ++at) {
         wanted[at] = look_of(cells[at]);
     }
@@ -391,9 +391,9 @@ std::string Screen_writer::changes_to(std::span<const std::uint16_t, display_cel
     };
     std::string text;
     bool rest_weighed = false;
-    for (int row = 0; row < display_rows; ++row) {
-        std::size_t first = static_cast<std::size_t>(row * display_columns);
-        std::size_t end = first + display_columns;
+    for (int row = 0; row < screen_rows; ++row) {
+        std::size_t first = static_cast<std::size_t>(row * screen_columns);
+        std::size_t end = first + screen_columns;
         // From where on the row is all blank, in one background.
         std::size_t blank_from = end;
         if (wanted[end - 1].blank) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/emulated_pc.hpp"
 #include "platform/terminal/cell_style.hpp"
 #include "platform/terminal/terminal_strings.hpp"
+#include "seam/far_address.hpp"
 
 namespace fenmoor {
 
@@ -32,9 +32,9 @@ class Screen_writer {
     bool picture_fits() const;
 
     // Clears the window, paints the margin and draws `cells` whole.
-    std::string redraw(std::span<const std::uint16_t, display_cells> cells);
+    std::string redraw(std::span<const std::uint16_t, screen_cells> cells);
     // Draws what changed since the last picture sent.
-    std::string update(std::span<const std::uint16_t, display_cells> cells);
+    std::string update(std::span<const std::uint16_t, screen_cells> cells);
     // Clears the window and shows `lines`, each centred, the block of them in the middle.
     std::string notice(const std::vector<std::string>& lines);
 
@@ -59,7 +59,7 @@ class Screen_writer {
     std::string paint_margin();
     enum class Erase { to_end_of_line, to_end_of_window };
 
-    std::string changes_to(std::span<const std::uint16_t, display_cells> cells);
+    std::string changes_to(std::span<const std::uint16_t, screen_cells> cells);
     std::string move_to(int row, int column);
     std::string pen_for(const Look& look);
     std::string glyph_text(const Look& look);
@@ -74,11 +74,11 @@ class Screen_writer {
     bool reset_ends_alternate_ = false;
     int margin_background_ = -1;
 
-    int columns_ = display_columns;
-    int rows_ = display_rows;
+    int columns_ = screen_columns;
+    int rows_ = screen_rows;
     int left_ = 0;  // where the picture starts in the window
     int top_ = 0;
-    std::array<std::optional<Look>, display_cells> shown_{};  // nothing where unknown
+    std::array<std::optional<Look>, screen_cells> shown_{};  // nothing where unknown
     std::optional<Cell_style> pen_;
     std::optional<bool> alternate_;  // whether the alternate set is in force
     std::optional<Cursor> cursor_;

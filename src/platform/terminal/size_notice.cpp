@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/emulated_pc.hpp"
+#include "seam/far_address.hpp"
 
 namespace fenmoor {
 
 std::vector<std::string> size_notice(int columns, int rows) {
-    std::string needed = std::to_string(display_columns) + "x" + std::to_string(display_rows);
+    std::string needed = std::to_string(screen_columns) + "x" + std::to_string(screen_rows);
     std::string now = std::to_string(columns) + "x" + std::to_string(rows);
     std::vector<std::string> lines = wrapped(
         "Fenmoor needs a window of at least " + needed + "; this one is " + now + ".", columns);
