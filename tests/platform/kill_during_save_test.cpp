@@ -157,7 +157,7 @@ class Traced_reader {
             if (entering) {
                 const long number = static_cast<long>(info.entry.nr);
                 const int descriptor = static_cast<int>(info.entry.args[0]);
-                if (number == SYS_read && descriptor == 0) {
+                if (waits_for_a_key(info)) {
                     in_save = false;
                     if (pending_ == 0) {
                         if (next_key_ == script_.size()) {
@@ -193,6 +193,24 @@ class Traced_reader {
             static_cast<ssize_t>(key.bytes.size())) {
             ADD_FAILURE() << "the key could not be sent";
         }
+    }
+
+    // The reader waits for a key either in a read of standard input or in a wait for input
+    // without a time limit (a wait with one is the terminal timing an Esc).
+    static bool waits_for_a_key(const __ptrace_syscall_info& info) {
+        const auto number = static_cast<long>(info.entry.nr);
+        if (number == SYS_read) {
+            return info.entry.args[0] == 0;
+        }
+        if (number == SYS_ppoll || number == SYS_pselect6) {
+            return info.entry.args[number == SYS_ppoll ? 2 : 4] == 0;  // no timeout given
+        }
+#ifdef SYS_poll
+        if (number == SYS_poll) {
+            return static_cast<int>(info.entry.args[2]) < 0;
+        }
+#endif
+        return false;
     }
 
     bool is_file_call(long number, int descriptor) const {
@@ -246,7 +264,9 @@ class Traced_reader {
         }
     }
 
-    void resume(int signal) { ::ptrace(PTRACE_SYSCALL, pid_, nullptr, signal); }
+    void resume(int signal) {
+        ::ptrace(PTRACE_SYSCALL, pid_, nullptr, signal);
+    }
 
     void kill_now() {
         ::kill(pid_, SIGKILL);
