@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal/plain_pc.hpp"
 #include "platform/terminal/terminal_pc.hpp"
+#include "reader/plain_reading.hpp"
 #include "reader/startup.hpp"
 
 #ifndef FENMOOR_VERSION
@@ -22,6 +24,7 @@ constexpr char usage_text[] =
     "to keep are saved beside it (reed.cfg, bookmark.dat).\n"
     "\n"
     "  s          wait for the display's retrace before drawing (also S, -s, -S, /s, /S)\n"
+    "  --plain    read line by line, for a screen reader or a script (? lists its commands)\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
@@ -43,13 +46,20 @@ int main(int argc, char** argv) {
         std::puts("fenmoor " FENMOOR_VERSION);
         return 0;
     }
+    if (is_option(argc, argv, "--plain")) {
+        fenmoor::Plain_pc pc = fenmoor::Plain_pc::for_this_process();
+        pc.hint_when_missing(fenmoor::story_file_name);
+        fenmoor::run_plain_reader(pc, pc);
+        return 0;
+    }
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         std::fputs(
             "fenmoor: needs a terminal: run it with its input and output on a terminal, not "
-            "redirected to a file or a pipe.\n",
+            "redirected to a file or a pipe, or read line by line with fenmoor --plain.\n",
             stderr);
         return 1;
     }
     fenmoor::Terminal_pc pc;
+    pc.hint_when_missing(fenmoor::story_file_name);
     fenmoor::run_reader(pc, argc, argv);
 }

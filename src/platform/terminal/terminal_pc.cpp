@@ -55,9 +55,10 @@ Terminal_pc::Terminal_pc(std::string directory)
     : Terminal_pc(probe_terminal(), std::move(directory)) {}
 
 Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
-    : Emulated_pc(adapter_for(facts), std::move(directory)),
+    : Emulated_pc(adapter_for(facts), directory),
       facts_(std::move(facts)),
-      palette_(palette_for(facts_)) {
+      palette_(palette_for(facts_)),
+      hint_(std::move(directory)) {
     sent_.fill(unknown_cell);
     terminal_guard::install(STDIN_FILENO, facts_.leave_text, facts_.enter_text);
 }
@@ -119,11 +120,18 @@ void Terminal_pc::give_back_screen() {
 void Terminal_pc::end_process(int status) {
     give_back_screen();
     std::fflush(stdout);
+    hint_.write_if_missing();
     std::exit(status);
 }
 
 void Terminal_pc::end_of_input() {
     Terminal_pc::end_process(0);
+}
+
+int Terminal_pc::open_for_reading(const char* name) {
+    int handle = Emulated_pc::open_for_reading(name);
+    hint_.opened(name, handle);
+    return handle;
 }
 
 // --- Video operations that touch the screen -----------------------------------------------------
