@@ -100,7 +100,8 @@ int Dos_files::read(int handle, void* buffer, std::uint16_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     int total = 0;
     while (total < count) {
-        ssize_t got = ::read(file->second.descriptor, bytes + total, count - total);
+        ssize_t got =
+            ::read(file->second.descriptor, bytes + total, static_cast<std::size_t>(count - total));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -123,7 +124,8 @@ int Dos_files::write(int handle, const void* buffer, std::uint16_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     int total = 0;
     while (total < count) {
-        ssize_t put = ::write(file->second.descriptor, bytes + total, count - total);
+        ssize_t put = ::write(file->second.descriptor, bytes + total,
+                              static_cast<std::size_t>(count - total));
         if (put < 0 && errno == EINTR) {
             continue;
         }
