@@ -184,10 +184,10 @@ class Plain_reading {
 
 std::vector<std::string> plain_page_lines(const Page_text& page) {
     std::vector<std::string> rows;
-    std::size_t margin = page_columns;
-    for (int row = 0; row < page_rows; ++row) {
-        std::string text(reinterpret_cast<const char*>(page.data()) + row * page_columns,
-                         page_columns);
+    constexpr auto width = static_cast<std::size_t>(screen_columns);
+    std::size_t margin = width;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(screen_rows); ++row) {
+        std::string text(reinterpret_cast<const char*>(page.data()) + row * width, width);
         if (row == 0 && page[0] == end_sign_byte) {
             text[0] = ' ';
         }

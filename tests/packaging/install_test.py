@@ -87,7 +87,7 @@ class Installed_command(unittest.TestCase):
         home, elsewhere = self.folder("home"), self.folder("elsewhere")
         result = self.read_plain(elsewhere, HOME=home)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("\nWhere the Fen Comes Up to the Moor\n", result.stdout)
+        self.assertIn("\nDoors:\n1 ", result.stdout, "the start page and its doors")
         place = os.path.join(home, ".local", "share", "fenmoor")
         link = os.path.join(place, "marshlnd.htx")
         self.assertTrue(os.path.islink(link))

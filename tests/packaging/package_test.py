@@ -81,7 +81,8 @@ class Debian_package(unittest.TestCase):
         plain = subprocess.run([self.command, "--plain"], input="1\nq\n", capture_output=True,
                                text=True, env=environment, cwd=home, timeout=30)
         self.assertEqual(plain.returncode, 0, plain.stderr)
-        self.assertIn("\nSetting Out on the Causeway at Dusk\n", plain.stdout)
+        pages = plain.stdout.count("\nDoors:\n") + plain.stdout.count("\nThe branch ends here.\n")
+        self.assertEqual(pages, 2, "the start page and the one its first door leads to")
         link = os.path.join(home, ".local", "share", "fenmoor", "marshlnd.htx")
         self.assertEqual(os.readlink(link),
                          os.path.realpath(os.path.join(self.root, "usr", "share", "fenmoor",

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "page/page_decoder.hpp"
-#include "support/reader_fixture.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {
@@ -123,7 +123,8 @@ class Plain_reading : public ::testing::Test {
             for (int node = 0; node < node_total; ++node) {
                 const auto& block = page_block(node);
                 if (written[at + 1] == block[1] && at + block.size() <= written.size() &&
-                    std::equal(block.begin(), block.end(), written.begin() + at)) {
+                    std::equal(block.begin(), block.end(),
+                               written.begin() + static_cast<std::ptrdiff_t>(at))) {
                     shown.push_back(node);
                     break;
                 }
@@ -153,7 +154,7 @@ TEST_F(Plain_reading, StartsWithTheCommandsAndTheStartPageThenEndsAtTheEndOfInpu
               "read the page again, ? for help, q to quit.");
     const auto start = page_block(0);
     EXPECT_EQ(std::vector<std::string>(written.begin() + 1, written.end()), start);
-    EXPECT_EQ(start[1], "Where the Fen Comes Up to the Moor");
+    EXPECT_EQ(start[1], node_table[0].title);
     EXPECT_EQ(console->prompts, 1);
     EXPECT_EQ(pc.far_blocks_held(), 0);
 }
@@ -258,7 +259,7 @@ TEST_F(Plain_reading, AStoryFileThatCannotBeUsedEndsItAsItEndsTheFullScreenReade
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::Reader_harness full_screen;
+        testing::Test_reader full_screen(colour_display, testing::Begin::at_start);
         c.arrange(full_screen.pc);
         int full_screen_status = -1;
         try {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
-#include "support/reader_fixture.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor::screen_svg {
 namespace {
@@ -119,7 +119,7 @@ std::vector<std::u32string> rows_drawn(const std::string& svg) {
             const auto lead = static_cast<unsigned char>(bytes[at]);
             const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
             char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
-            for (int more = 1; more < length; ++more) {
+            for (std::size_t more = 1; more < static_cast<std::size_t>(length); ++more) {
                 c = c << 6 | (static_cast<unsigned char>(bytes[at + more]) & 0x3F);
             }
             glyphs += c;
@@ -144,7 +144,7 @@ TEST(Screen_svg, TheReadersScreensAreDrawnCellForCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::Reader_harness run;
+        testing::Test_reader run(colour_display, testing::Begin::at_start);
         run.pc.type(c.keys);
         testing::until_keys_run_out([&] {
             const char* argv[] = {"fenmoor"};
@@ -157,7 +157,8 @@ TEST(Screen_svg, TheReadersScreensAreDrawnCellForCell) {
             for (int column = 0; column < columns; ++column) {
                 const std::uint16_t cell = screen[static_cast<std::size_t>(row * columns + column)];
                 const bool hidden = ((cell >> 8) & 0x0F) == ((cell >> 12) & 0x07);
-                expected += hidden ? U' ' : cp437_to_unicode(cell & 0xFF);
+                expected +=
+                    hidden ? U' ' : cp437_to_unicode(static_cast<std::uint8_t>(cell & 0xFF));
             }
             for (char32_t& c32 : expected) {
                 if (c32 == U'\u00A0') {

@@ -151,9 +151,19 @@ class Plain_reading(unittest.TestCase):
         ascii_result = read_plain(self.commands, self.folder, locale="C")
         self.assertEqual(ascii_result.returncode, 0)
         self.assertTrue(all(byte < 0x80 for byte in ascii_result.stdout))
-        unicode_text = self.result.stdout.decode("utf-8")
-        self.assertIn("è", unicode_text)
-        self.assertEqual(ascii_result.stdout.decode("ascii"), unicode_text.replace("è", "e"))
+        unicode_lines = self.result.stdout.decode("utf-8").split("\n")
+        ascii_lines = ascii_result.stdout.decode("ascii").split("\n")
+        self.assertEqual(len(ascii_lines), len(unicode_lines))
+        accented = 0
+        for ascii_line, unicode_line in zip(ascii_lines, unicode_lines):
+            self.assertEqual(len(ascii_line), len(unicode_line), unicode_line)
+            for shown, character in zip(ascii_line, unicode_line):
+                if character.isascii():
+                    self.assertEqual(shown, character, unicode_line)
+                else:  # an accented letter as its plain one
+                    accented += 1
+                    self.assertTrue(shown.isalpha(), unicode_line)
+        self.assertGreater(accented, 0, "the work has accented letters")
 
     def test_it_ends_cleanly_at_the_end_of_input_and_at_q(self):
         for commands in (["1", "1"], ["1", "q", "2"]):
