@@ -4,7 +4,6 @@
 
 #include <array>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,20 +97,31 @@ TEST(Screen_svg, ThePcsSixteenColours) {
 // as UTF-8 and a blank wherever no text is drawn.
 std::vector<std::u32string> rows_drawn(const std::string& svg) {
     std::vector<std::u32string> drawn(rows, std::u32string(columns, U' '));
-    const std::regex text(R"re(<text x="(\d+)" y="(\d+)" fill="#[0-9a-f]{6}" textLength="(\d+)")re"
-                          R"re( lengthAdjust="spacingAndGlyphs">(.*)</text>)re");
+    // The value of `name="..."` in an element's line.
+    auto value = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find(" " + name + "=\"");
+        EXPECT_NE(at, std::string::npos) << name << " in " << line;
+        const std::size_t from = at + name.size() + 3;
+        return line.substr(from, line.find('"', from) - from);
+    };
     for (const std::string& line : lines_of(svg, "text")) {
-        std::smatch match;
-        EXPECT_TRUE(std::regex_match(line, match, text)) << line;
-        const int x = std::stoi(match[1]);
-        const int y = std::stoi(match[2]);
+        const std::size_t open_end = line.find('>');
+        if (open_end == std::string::npos || !line.ends_with("</text>")) {
+            ADD_FAILURE() << "not one whole text: " << line;
+            continue;
+        }
+        EXPECT_NE(line.find(" lengthAdjust=\"spacingAndGlyphs\">"), std::string::npos) << line;
+        EXPECT_EQ(value(line, "fill").size(), 7u) << line;
+        const int x = std::stoi(value(line, "x"));
+        const int y = std::stoi(value(line, "y"));
         EXPECT_EQ(x % cell_width, 0) << line;
         EXPECT_EQ(y % cell_height, 12) << line;
         std::u32string glyphs;
-        std::string bytes = match[4];
+        std::string bytes = line.substr(open_end + 1, line.size() - open_end - 1 - 7);
         for (const auto& [entity, character] :
              {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}) {
-            for (auto at = bytes.find(entity); at != std::string::npos; at = bytes.find(entity)) {
+            for (auto at = bytes.find(entity); at != std::string::npos;
+                 at = bytes.find(entity, at + 1)) {
                 bytes.replace(at, std::string(entity).size(), character);
             }
         }
@@ -125,7 +135,9 @@ std::vector<std::u32string> rows_drawn(const std::string& svg) {
             glyphs += c;
             at += static_cast<std::size_t>(length);
         }
-        EXPECT_EQ(std::stoi(match[3]), static_cast<int>(glyphs.size()) * cell_width) << line;
+        EXPECT_EQ(std::stoi(value(line, "textLength")),
+                  static_cast<int>(glyphs.size()) * cell_width)
+            << line;
         drawn[static_cast<std::size_t>(y / cell_height)].replace(
             static_cast<std::size_t>(x / cell_width), glyphs.size(), glyphs);
     }
