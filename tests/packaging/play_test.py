@@ -20,9 +20,11 @@ BUILD_TIME = 900  # seconds; a fresh build on a small, busy machine
 
 
 def copy_of_the_sources(folder):
-    """The source tree without its build folders and its repository, as a fresh clone has it."""
+    """The source tree without its build folders, its repository and what npm fetched, as a
+    fresh clone has it."""
     target = os.path.join(folder, "fenmoor")
-    top = set(name for name in os.listdir(SOURCE) if name.startswith("build") or name == ".git")
+    top = set(name for name in os.listdir(SOURCE)
+              if name.startswith("build") or name in (".git", "node_modules"))
     shutil.copytree(SOURCE, target, symlinks=True,
                     ignore=lambda at, names: (top if at == SOURCE else set())
                     | {name for name in names if name == "__pycache__"})
