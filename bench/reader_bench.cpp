@@ -10,8 +10,8 @@
 #include "page/show_page.hpp"
 #include "platform/headless/headless_pc.hpp"
 #include "reader/reading_loop.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/video.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 namespace {

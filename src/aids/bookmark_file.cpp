@@ -4,7 +4,7 @@
 
 #include "reader/file_error_report.hpp"
 #include "reader/save_file.hpp"
-#include "reader/story_tables.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 

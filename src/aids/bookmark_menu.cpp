@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/pc_keys.hpp"
-#include "reader/story_tables.hpp"
 #include "reader/yes_no_question.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "aids/bookmark_file.hpp"
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/pc_keys.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
 
 namespace fenmoor {
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "reader/save_file.hpp"
-#include "reader/startup.hpp"
 
 namespace fenmoor {
 

@@ -2,9 +2,11 @@
 // attributes in that order, no header. Start-up reads it; the quit sequence saves it on request.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
+
+inline constexpr char colour_file_name[] = "reed.cfg";
 
 // Copies the low bytes of text_attr, door_attr and selected_attr into colour_bytes and writes
 // them as the whole file, telling any failure to open, write or close.

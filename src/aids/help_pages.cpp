@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/pc_keys.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
+#include "seam/pc_keys.hpp"
 
 namespace fenmoor {
 namespace {

@@ -1,7 +1,7 @@
 // The help overlay: three pages turned with PgDn and PgUp until Esc.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/pc_keys.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 const char* const map_screens[3] = {map_screen_1, map_screen_2, map_screen_3};

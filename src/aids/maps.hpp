@@ -2,7 +2,7 @@
 // Enter stepping through the three maps until Esc.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

@@ -6,11 +6,9 @@
 #include <span>
 
 #include "page/story_codes.hpp"
+#include "state/page_text.hpp"
 
 namespace fenmoor {
-
-// The page's characters row by row, and the terminating NUL at index 2000.
-using Page_text = std::array<std::uint8_t, page_cells + 1>;
 
 struct Decoded_page {
     std::uint32_t bytes_used = 0;  // stream bytes the page took

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos_files.hpp"
-#include "platform/pc.hpp"
+#include "seam/pc.hpp"
 
 namespace fenmoor {
 

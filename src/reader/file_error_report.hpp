@@ -1,7 +1,7 @@
 // The one shape in which the reader tells the user that a file could not be used.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

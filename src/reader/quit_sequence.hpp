@@ -2,7 +2,7 @@
 // sets back the display and ends the program.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

@@ -5,10 +5,10 @@
 #include "aids/help_pages.hpp"
 #include "aids/maps.hpp"
 #include "page/show_page.hpp"
-#include "platform/pc_keys.hpp"
 #include "reader/quit_sequence.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 void Reading_loop::run() {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "reader/file_error_report.hpp"
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

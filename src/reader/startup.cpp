@@ -5,17 +5,18 @@
 #include <span>
 #include <string>
 
+#include "aids/colour_file.hpp"
 #include "aids/help_pages.hpp"
 #include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
-#include "platform/pc_keys.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/display_setup.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "seam/pc_keys.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 namespace {

@@ -1,12 +1,11 @@
 // Everything the reader does before the first key of the reading loop.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 
 inline constexpr char story_file_name[] = "marshlnd.htx";
-inline constexpr char colour_file_name[] = "reed.cfg";
 inline constexpr std::uint16_t story_file_limit = 65280;
 
 // Runs start-up to the start page: the command line, the story file, the display, the colour

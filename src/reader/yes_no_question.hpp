@@ -1,7 +1,7 @@
 // The one way the reader asks a yes/no question: after the prompt is on the screen.
 #pragma once
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

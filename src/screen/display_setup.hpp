@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "reader/reader.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

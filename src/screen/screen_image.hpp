@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/far_address.hpp"
-#include "reader/reader.hpp"
+#include "seam/far_address.hpp"
+#include "state/reader.hpp"
 
 namespace fenmoor {
 

@@ -2,9 +2,9 @@
 
 #include "aids/help_pages.hpp"
 #include "aids/maps.hpp"
-#include "reader/reader_fixture.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
+#include "support/reader_fixture.hpp"
 
 namespace fenmoor {
 namespace {

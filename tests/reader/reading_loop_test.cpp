@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "reader/reader_fixture.hpp"
+#include "support/reader_fixture.hpp"
 
 namespace fenmoor {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "aids/help_pages.hpp"
-#include "reader/reader_fixture.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
+#include "support/reader_fixture.hpp"
 
 namespace fenmoor {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "page/page_decoder.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/built_in_screens.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor {
 namespace {

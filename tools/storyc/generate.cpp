@@ -32,7 +32,7 @@ std::string cpp_string(const std::string& bytes) {
 
 std::string story_tables_source(const Built_work& work) {
     std::string out = banner;
-    out += "#include \"reader/story_tables.hpp\"\n\nnamespace fenmoor {\n\nnamespace {\n\n";
+    out += "#include \"state/story_tables.hpp\"\n\nnamespace fenmoor {\n\nnamespace {\n\n";
     const auto& nodes = work.nodes;
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         out +=

@@ -3,7 +3,7 @@
 #include <curses.h>
 
 #include "platform/cp437.hpp"
-#include "platform/pc_keys.hpp"
+#include "seam/pc_keys.hpp"
 
 namespace fenmoor {
 namespace {

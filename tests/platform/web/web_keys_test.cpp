@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_keys.hpp"
+#include "seam/pc_keys.hpp"
 
 namespace fenmoor {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/far_address.hpp"
+#include "seam/far_address.hpp"
 
 namespace fenmoor {
 

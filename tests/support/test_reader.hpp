@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/headless/headless_pc.hpp"
-#include "reader/reader.hpp"
-#include "reader/story_tables.hpp"
+#include "state/reader.hpp"
+#include "state/story_tables.hpp"
 #include "support/screen_text.hpp"
 
 namespace fenmoor::testing {

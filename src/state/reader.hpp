@@ -5,15 +5,14 @@
 #include <array>
 #include <cstdint>
 
-#include "page/page_decoder.hpp"
-#include "platform/far_address.hpp"
-#include "platform/pc.hpp"
+#include "seam/far_address.hpp"
+#include "seam/pc.hpp"
+#include "state/page_text.hpp"
 
 namespace fenmoor {
 
 inline constexpr int bookmark_slots = 12;
 inline constexpr std::uint8_t empty_slot = 'm';
-inline constexpr int screen_cells = 2000;
 
 struct Reader {
     explicit Reader(Pc& machine) : pc(machine) {}

@@ -22,6 +22,11 @@ struct Far_address {
 inline constexpr Far_address colour_video_memory{0xB800, 0x0000};
 inline constexpr Far_address monochrome_video_memory{0xB000, 0x0000};
 
+// The text screen video memory holds: 80 by 25 cells, row by row.
+inline constexpr int screen_columns = 80;
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_cells = screen_columns * screen_rows;
+
 // The colour adapter's status register; bit 0 is set during a display retrace.
 inline constexpr std::uint16_t display_status_port = 0x3DA;
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/terminal/terminal_pc.hpp"
-#include "reader/reader.hpp"
 #include "screen/display_setup.hpp"
 #include "screen/video.hpp"
+#include "state/reader.hpp"
 
 namespace {
 

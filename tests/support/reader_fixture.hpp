@@ -9,10 +9,10 @@
 
 #include "page/show_page.hpp"
 #include "platform/headless/headless_pc.hpp"
-#include "reader/reader.hpp"
 #include "reader/startup.hpp"
-#include "reader/story_tables.hpp"
 #include "screen/video.hpp"
+#include "state/reader.hpp"
+#include "state/story_tables.hpp"
 #include "support/screen_text.hpp"
 
 namespace fenmoor::testing {

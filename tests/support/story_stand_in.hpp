@@ -7,7 +7,7 @@
 
 #include "platform/headless/headless_pc.hpp"
 #include "reader/startup.hpp"
-#include "reader/story_tables.hpp"
+#include "state/story_tables.hpp"
 
 namespace fenmoor::testing {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "case_name.hpp"
+#include "support/case_name.hpp"
 
 namespace fenmoor {
 namespace {

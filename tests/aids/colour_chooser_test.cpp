@@ -10,7 +10,7 @@
 
 #include "screen/video.hpp"
 #include "support/keys.hpp"
-#include "test_reader.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor::testing {
 namespace {

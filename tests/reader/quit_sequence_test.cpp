@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "aids/bookmark_file.hpp"
+#include "aids/colour_file.hpp"
 #include "reader/startup.hpp"
 #include "support/keys.hpp"
-#include "test_reader.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor::testing {
 namespace {

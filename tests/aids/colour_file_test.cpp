@@ -1,5 +1,7 @@
 // The colour file: what start-up takes from files of every length, and what the quit sequence
 // writes coming back at the next start.
+#include "aids/colour_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,8 +10,8 @@
 
 #include "reader/quit_sequence.hpp"
 #include "reader/startup.hpp"
-#include "story_stand_in.hpp"
-#include "test_reader.hpp"
+#include "support/story_stand_in.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor::testing {
 namespace {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "aids/bookmark_file.hpp"
+#include "aids/colour_file.hpp"
 #include "reader/reading_loop.hpp"
 #include "reader/startup.hpp"
-#include "story_stand_in.hpp"
 #include "support/keys.hpp"
-#include "test_reader.hpp"
+#include "support/story_stand_in.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "case_name.hpp"
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
+#include "support/case_name.hpp"
 
 namespace fenmoor {
 namespace {
