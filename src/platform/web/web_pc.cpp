@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ int Web_pc::open_for_writing(const char* name) {
     }
     int handle = Emulated_pc::open_for_writing(name);
     if (handle >= 0) {
-        saves_being_written_.insert(handle);
+        saves_being_written_.push_back(handle);
     }
     return handle;
 }
@@ -86,7 +87,11 @@ int Web_pc::close_file(int handle) {
     if (is_work_handle(handle)) {
         return work_files_.close(handle - work_handle_base);
     }
-    bool was_save = saves_being_written_.erase(handle) != 0;
+    auto save = std::find(saves_being_written_.begin(), saves_being_written_.end(), handle);
+    bool was_save = save != saves_being_written_.end();
+    if (was_save) {
+        saves_being_written_.erase(save);
+    }
     int result = Emulated_pc::close_file(handle);
     // Only now is the new file in place under its own name; syncing any sooner would keep the
     // temporary file in storage and lose the save at the next visit.

@@ -9,8 +9,8 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.hpp"
 #include "platform/emulated_pc.hpp"
@@ -50,7 +50,7 @@ class Web_pc : public Emulated_pc {
     Page& page_;
     Dos_files work_files_;
     bool saves_kept_;
-    std::set<int> saves_being_written_;
+    std::vector<int> saves_being_written_;  // handles opened for writing, not closed yet
     std::array<std::uint16_t, display_cells> presented_{};
     bool presented_once_ = false;
 };
