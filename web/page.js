@@ -15,7 +15,6 @@ var fenmoorState = {
 };
 window['fenmoor'] = fenmoorState;
 
-Module['preRun'] = [];
 Module['print'] = function (text) { console.log(text); };
 Module['printErr'] = function (text) { console.error(text); };
 Module['onRuntimeInitialized'] = function () {

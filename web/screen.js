@@ -54,8 +54,14 @@ var fenmoorScreen = (function () {
     return 'rgb(' + level[0] + ',' + level[1] + ',' + level[2] + ')';
   }
 
-  // The colours of a cell: [foreground, background] as CSS colours.
+  // The colours of each attribute, worked out once for the colours in use.
+  var colourCache = [];
   function colours(attribute) {
+    return colourCache[attribute] || (colourCache[attribute] = workOutColours(attribute));
+  }
+
+  // The colours of a cell: [foreground, background] as CSS colours.
+  function workOutColours(attribute) {
     var foreground = attribute & 15;
     var background = (attribute >> 4) & 7;
     if (!monochrome) return [css(rgb[foreground]), css(rgb[background])];
@@ -210,6 +216,7 @@ var fenmoorScreen = (function () {
 
   function setMonochrome(on) {
     monochrome = on;
+    colourCache = [];
     document.getElementById('display').setAttribute('aria-pressed', on ? 'true' : 'false');
     try {
       window['localStorage'].setItem('fenmoor-display', on ? 'monochrome' : 'colour');

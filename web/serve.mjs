@@ -6,7 +6,7 @@
 // The browser tests and the benchmark start it too, at a port the system picks, and read what it
 // sent; they can tell it to refuse files.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
@@ -24,6 +24,15 @@ const types = {
 // the bytes sent for each path so far, and close().
 export async function startSiteServer(folder, {port = 0, refuse = []} = {}) {
   const sent = new Map();
+  const compressed = new Map();  // path -> {modified, body}: each file is compressed once
+  const gzipped = async (path, body) => {
+    const modified = (await stat(path)).mtimeMs;
+    const kept = compressed.get(path);
+    if (kept && kept.modified === modified) return kept.body;
+    const fresh = gzipSync(body, {level: 9, memLevel: 9});
+    compressed.set(path, {modified, body: fresh});
+    return fresh;
+  };
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (path.endsWith('/')) path += 'index.html';
@@ -42,7 +51,7 @@ export async function startSiteServer(folder, {port = 0, refuse = []} = {}) {
     const headers = {'Content-Type': types[extname(name)] || 'application/octet-stream',
                      'Cache-Control': 'no-cache'};
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipSync(body, {level: 9, memLevel: 9});
+      body = await gzipped(join(folder, name), body);
       headers['Content-Encoding'] = 'gzip';
     }
     sent.set(name, (sent.get(name) || 0) + body.length);

@@ -1,6 +1,6 @@
 // The reader's files: the story file fetched into a folder of its own, and the saves folder kept
 // in the browser's IndexedDB, filled from it before the program starts and written back after
-// every save. Without IndexedDB (a private window, storage switched off) the saves folder stays
+// every save, all while the WebAssembly module compiles. Without IndexedDB (a private window, storage switched off) the saves folder stays
 // in memory, and the program is told so: a save then fails with the reader's own report.
 
 var fenmoorStorage = (function () {
@@ -54,12 +54,14 @@ var fenmoorStorage = (function () {
       .then(function (persisted) { fenmoorState['persisted'] = persisted; }, function () {});
   }
 
-  Module['preRun'].push(function () {
+  // At once, as the script loads: the story and the saves are fetched while the module compiles,
+  // and the program starts when all three are there.
+  Module['preInit'] = function () {
     FS.mkdir(workFolder);
     FS.mkdir(savesFolder);
     fetchStory();
     fillSaves();
-  });
+  };
 
   return {
     sync: function () {
