@@ -15,14 +15,14 @@ bool is_node_index(std::uint8_t slot) {
 int pack_bookmarks(Reader& reader) {
     std::array<std::uint8_t, bookmark_slots> packed;
     packed.fill(empty_slot);
-    int used = 0;
+    std::size_t used = 0;
     for (std::uint8_t slot : reader.bookmarks) {
         if (slot != empty_slot) {
             packed[used++] = slot;
         }
     }
     reader.bookmarks = packed;
-    return used;
+    return static_cast<int>(used);
 }
 
 void load_bookmark_file(Reader& reader) {

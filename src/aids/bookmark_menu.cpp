@@ -13,11 +13,9 @@ namespace fenmoor {
 namespace {
 
 // Where the menu writes over the bookmark screen.
-constexpr int prompt_row = 8;
 constexpr int line_column = 16;  // prompt line and list lines, 60 columns from here
 constexpr int first_list_row = 10;
 constexpr int marker_column = 13;
-constexpr std::uint16_t prompt_attr = 0x70;
 
 constexpr char blank_line[] =
     "                                                            ";  // 60 blanks
@@ -31,32 +29,26 @@ constexpr char jump_hint[] = "Select with \x19 arrow, press Enter to jump.";
 constexpr char erase_question[] = "Erase all? (y/n)";
 constexpr char erase_hint[] = "Select line to erase (\x19), press Enter.";
 
-Far_address at(const Reader& reader, int row, int column) {
-    return cell_address(reader.video_base, row, column);
-}
-
 void clear_prompt_line(Reader& reader) {
-    put_text(reader, at(reader, prompt_row, line_column), reader.message_attr, blank_line);
-}
-
-void show_prompt(Reader& reader, int column, const char* text) {
-    put_text(reader, at(reader, prompt_row, column), prompt_attr, text);
+    put_text(reader, cell_address(reader, prompt_row, line_column), reader.message_attr,
+             blank_line);
 }
 
 void draw_list_line(Reader& reader, int line) {
-    put_text(reader, at(reader, first_list_row + line, line_column), reader.message_attr,
-             node_table[reader.bookmarks[line]].title);
+    put_text(reader, cell_address(reader, first_list_row + line, line_column), reader.message_attr,
+             node_table[reader.bookmarks[static_cast<std::size_t>(line)]].title);
 }
 
 void clear_list(Reader& reader) {
     for (int line = 0; line < bookmark_slots; ++line) {
-        put_text(reader, at(reader, first_list_row + line, line_column), reader.message_attr,
-                 blank_line);
+        put_text(reader, cell_address(reader, first_list_row + line, line_column),
+                 reader.message_attr, blank_line);
     }
 }
 
 void draw_marker(Reader& reader, int line, const char* marker) {
-    put_text(reader, at(reader, first_list_row + line, marker_column), reader.message_attr, marker);
+    put_text(reader, cell_address(reader, first_list_row + line, marker_column),
+             reader.message_attr, marker);
 }
 
 // Asked once per run, at the first opening, and only when the file is there.
@@ -104,7 +96,8 @@ void set_bookmark(Reader& reader) {
         return;
     }
     const int line = reader.bookmark_count;
-    reader.bookmarks[line] = static_cast<std::uint8_t>(reader.current_node & 0xFF);
+    reader.bookmarks[static_cast<std::size_t>(line)] =
+        static_cast<std::uint8_t>(reader.current_node & 0xFF);
     draw_list_line(reader, line);
     ++reader.bookmark_count;
     show_prompt(reader, 26, continue_hint);
@@ -125,7 +118,7 @@ bool jump(Reader& reader) {
         return false;
     }
     // The screen stays as it is: the reading loop draws the page anew.
-    reader.current_node = reader.bookmarks[choice.line];
+    reader.current_node = reader.bookmarks[static_cast<std::size_t>(choice.line)];
     reader.current_text = node_table[reader.current_node].text_offset;
     return true;
 }
@@ -139,7 +132,7 @@ void erase_one(Reader& reader) {
     if (!choice.chosen) {
         return;
     }
-    reader.bookmarks[choice.line] = empty_slot;
+    reader.bookmarks[static_cast<std::size_t>(choice.line)] = empty_slot;
     --reader.bookmark_count;
     pack_bookmarks(reader);
     clear_list(reader);
@@ -175,7 +168,9 @@ void erase(Reader& reader) {
 }  // namespace
 
 void draw_bookmark_list(Reader& reader) {
-    for (int line = 0; line < bookmark_slots && is_node_index(reader.bookmarks[line]); ++line) {
+    for (int line = 0;
+         line < bookmark_slots && is_node_index(reader.bookmarks[static_cast<std::size_t>(line)]);
+         ++line) {
         draw_list_line(reader, line);
     }
 }

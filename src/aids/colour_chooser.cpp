@@ -54,7 +54,7 @@ constexpr Instruction editing_instructions[] = {
      "B^\x07 to toggle blinking.)"},
 };
 
-enum Colour_index { normal_text, normal_door, selected_door };
+enum Colour_index : std::size_t { normal_text, normal_door, selected_door };
 
 // What the chooser works on while it runs; nothing of it outlives the visit.
 struct Chooser {
@@ -65,30 +65,27 @@ struct Chooser {
     std::array<std::uint8_t, 3> working{};  // without the blink bit, 0x00 to 0x7F
     std::array<bool, 3> blinking{};
     bool editing = false;
-    int edited = normal_text;
+    std::size_t edited = normal_text;
 };
-
-Far_address at(const Reader& reader, int row, int column) {
-    return cell_address(reader.video_base, row, column);
-}
 
 void draw_instructions(Reader& reader, const auto& lines) {
     for (const Instruction& line : lines) {
-        put_screen(reader, at(reader, line.row, line.column), 0x07, line.image);
+        put_screen(reader, cell_address(reader, line.row, line.column), 0x07, line.image);
     }
 }
 
 void draw_palette_cell(Reader& reader, std::uint8_t value, const char* text) {
     const int foreground = value & 0x0F;
     const int background = (value >> 4) & 0x07;
-    put_text(reader,
-             at(reader, first_palette_row + foreground, first_palette_column + 3 * background),
-             value, text);
+    put_text(
+        reader,
+        cell_address(reader, first_palette_row + foreground, first_palette_column + 3 * background),
+        value, text);
 }
 
 void draw_frame_row(Reader& reader, int row) {
     for (int column = frame_left_column; column <= frame_right_column; column += 2) {
-        put_text(reader, at(reader, row, column), frame_attr, frame_piece);
+        put_text(reader, cell_address(reader, row, column), frame_attr, frame_piece);
     }
 }
 
@@ -97,25 +94,26 @@ void draw_palette(Reader& reader) {
     for (int foreground = 0; foreground < 16; ++foreground) {
         const int row = first_palette_row + foreground;
         const auto side_attr = static_cast<std::uint16_t>(frame_attr + foreground);
-        put_text(reader, at(reader, row, frame_left_column), side_attr, frame_piece);
+        put_text(reader, cell_address(reader, row, frame_left_column), side_attr, frame_piece);
         for (int background = 0; background < 8; ++background) {
             draw_palette_cell(reader, static_cast<std::uint8_t>(foreground + 16 * background),
                               palette_cell);
         }
-        put_text(reader, at(reader, row, frame_right_column), side_attr, frame_piece);
+        put_text(reader, cell_address(reader, row, frame_right_column), side_attr, frame_piece);
     }
     draw_frame_row(reader, frame_bottom_row);
 }
 
-std::uint16_t shown_value(const Chooser& chooser, int index) {
+std::uint16_t shown_value(const Chooser& chooser, std::size_t index) {
     return static_cast<std::uint16_t>(chooser.working[index] +
                                       (chooser.blinking[index] ? blink_bit : 0));
 }
 
 void draw_sample(Reader& reader, std::uint16_t text, std::uint16_t door, std::uint16_t selected) {
-    put_text(reader, at(reader, sample_row, sample_column), text, sample_sentence);
-    put_text(reader, at(reader, sample_row, sample_door_column), door, sample_door);
-    put_text(reader, at(reader, sample_row, sample_selected_column), selected, sample_selected);
+    put_text(reader, cell_address(reader, sample_row, sample_column), text, sample_sentence);
+    put_text(reader, cell_address(reader, sample_row, sample_door_column), door, sample_door);
+    put_text(reader, cell_address(reader, sample_row, sample_selected_column), selected,
+             sample_selected);
 }
 
 void redraw_sample(Chooser& chooser) {
@@ -188,7 +186,7 @@ void take_letter(Chooser& chooser, std::uint8_t key) {
 // Stores the chosen values; 1 when any of the three attributes changed.
 int leave(Chooser& chooser) {
     int changed = 0;
-    for (int index = normal_text; index <= selected_door; ++index) {
+    for (std::size_t index = normal_text; index <= selected_door; ++index) {
         // Normal text never keeps blinking: its blink shows on the sample line only.
         std::uint16_t value =
             index == normal_text ? chooser.working[index] : shown_value(chooser, index);
@@ -204,7 +202,7 @@ int leave(Chooser& chooser) {
 
 int choose_colours(Reader& reader) {
     Chooser chooser(reader);
-    for (int index = normal_text; index <= selected_door; ++index) {
+    for (std::size_t index = normal_text; index <= selected_door; ++index) {
         std::uint16_t value = *chooser.attrs[index];
         chooser.blinking[index] = value >= blink_bit;
         chooser.working[index] =

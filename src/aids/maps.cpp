@@ -21,7 +21,7 @@ void show_maps(Reader& reader) {
     auto draw = [&](int map) {
         put_screen(reader, reader.video_base, 0x07, map_screens[map]);
         if (map == home_map) {
-            put_text(reader, cell_address(reader.video_base, node.map_row, node.map_col),
+            put_text(reader, cell_address(reader, node.map_row, node.map_col),
                      map_marker_attribute(reader), map_marker);
         }
     };

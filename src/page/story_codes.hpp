@@ -7,9 +7,9 @@
 
 namespace fenmoor {
 
-inline constexpr int page_columns = 80;
-inline constexpr int page_rows = 25;
-inline constexpr int page_cells = page_columns * page_rows;
+// The story file is smaller than this, so that it fits the one far block the reader loads it
+// into and every page stream starts at a 16-bit offset.
+inline constexpr std::uint16_t story_file_limit = 65280;
 
 inline constexpr std::uint8_t run_code = 0x04;       // then n: n + 1 blanks
 inline constexpr std::uint8_t newline_code = 0x0A;   // blanks to the end of the row, by its rules
@@ -23,7 +23,6 @@ inline constexpr std::uint8_t space_letter_offset = 0x65;  // code - offset = th
 
 // The 24 letter pairs, in the order the digraph codes index them.
 inline constexpr char digraph_table[49] = "thtitetoheinisioeresenreraonouoratanaralntngstle";
-inline constexpr int digraph_count = 24;
 
 // Digraph codes 0xE0-0xEF and 0xF1-0xF8: the index of each code's pair in digraph_table.
 inline constexpr std::array<std::int8_t, 25> digraph_of_code = {

@@ -27,7 +27,7 @@ namespace {
 // Eight hex digits; written out by hand so that a small build need not carry printf.
 std::string hex_digits(std::uint32_t value) {
     std::string digits(8, '0');
-    for (int at = 7; at >= 0; --at, value >>= 4) {
+    for (std::size_t at = digits.size(); at-- > 0; value >>= 4) {
         digits[at] = "0123456789abcdef"[value & 0xF];
     }
     return digits;
@@ -111,7 +111,8 @@ int Dos_files::read(int handle, void* buffer, std::uint16_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     int total = 0;
     while (total < count) {
-        ssize_t got = ::read(file->second.descriptor, bytes + total, count - total);
+        ssize_t got =
+            ::read(file->second.descriptor, bytes + total, static_cast<std::size_t>(count - total));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -134,7 +135,8 @@ int Dos_files::write(int handle, const void* buffer, std::uint16_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     int total = 0;
     while (total < count) {
-        ssize_t put = ::write(file->second.descriptor, bytes + total, count - total);
+        ssize_t put = ::write(file->second.descriptor, bytes + total,
+                              static_cast<std::size_t>(count - total));
         if (put < 0 && errno == EINTR) {
             continue;
         }

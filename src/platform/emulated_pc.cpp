@@ -11,7 +11,7 @@ constexpr std::uint32_t monochrome_start = 0xB0000;
 constexpr std::uint8_t monochrome_mode = 7;
 
 bool unreadable(std::uint16_t cell) {
-    std::uint8_t attribute = cell >> 8;
+    std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
     return (attribute & 0x0F) == ((attribute >> 4) & 0x07);
 }
 
@@ -79,7 +79,7 @@ void Emulated_pc::console_write(const char* text) {
 void Emulated_pc::teletype(char character) {
     if (cursor_hidden()) {
         // A cursor parked off the screen writes from the start of the bottom row.
-        cursor_row_ = display_rows - 1;
+        cursor_row_ = screen_rows - 1;
         cursor_column_ = 0;
     }
     switch (character) {
@@ -103,21 +103,22 @@ void Emulated_pc::teletype(char character) {
         default:
             break;
     }
-    std::uint16_t& cell = active_cells()[cursor_row_ * display_columns + cursor_column_];
+    std::uint16_t& cell =
+        active_cells()[static_cast<std::size_t>(cursor_row_ * screen_columns + cursor_column_)];
     std::uint16_t attribute = unreadable(cell) ? 0x0700 : (cell & 0xFF00);
     cell = static_cast<std::uint16_t>(attribute | static_cast<std::uint8_t>(character));
-    if (++cursor_column_ == display_columns) {
+    if (++cursor_column_ == screen_columns) {
         cursor_column_ = 0;
         line_feed();
     }
 }
 
 void Emulated_pc::line_feed() {
-    if (cursor_row_ < display_rows - 1) {
+    if (cursor_row_ < screen_rows - 1) {
         ++cursor_row_;
         return;
     }
-    bios_scroll_up(1, 0x07, 0, 0, display_rows - 1, display_columns - 1);
+    bios_scroll_up(1, 0x07, 0, 0, screen_rows - 1, screen_columns - 1);
 }
 
 void Emulated_pc::bios_set_video_mode(std::uint8_t mode) {
@@ -135,8 +136,8 @@ void Emulated_pc::bios_set_cursor(std::uint8_t, std::uint8_t row, std::uint8_t c
 
 void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute, std::uint8_t top,
                                  std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
-    int last_row = std::min<int>(bottom, display_rows - 1);
-    int last_column = std::min<int>(right, display_columns - 1);
+    int last_row = std::min<int>(bottom, screen_rows - 1);
+    int last_column = std::min<int>(right, screen_columns - 1);
     if (top > last_row || left > last_column) {
         return;
     }
@@ -147,8 +148,9 @@ void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute
     for (int row = top; row <= last_row; ++row) {
         for (int column = left; column <= last_column; ++column) {
             int from = row + shift;
-            cells[row * display_columns + column] =
-                from <= last_row ? cells[from * display_columns + column] : blank;
+            cells[static_cast<std::size_t>(row * screen_columns + column)] =
+                from <= last_row ? cells[static_cast<std::size_t>(from * screen_columns + column)]
+                                 : blank;
         }
     }
 }
@@ -200,22 +202,22 @@ void Emulated_pc::write_video(Far_address address, std::uint16_t cell) {
     }
 }
 
-std::span<std::uint16_t, display_cells> Emulated_pc::active_cells() {
+std::span<std::uint16_t, screen_cells> Emulated_pc::active_cells() {
     if (mode_ == monochrome_mode) {
-        return std::span<std::uint16_t, display_cells>(monochrome_memory_.data(), display_cells);
+        return std::span<std::uint16_t, screen_cells>(monochrome_memory_.data(), screen_cells);
     }
-    return std::span<std::uint16_t, display_cells>(colour_memory_.data(), display_cells);
+    return std::span<std::uint16_t, screen_cells>(colour_memory_.data(), screen_cells);
 }
 
-std::span<const std::uint16_t, display_cells> Emulated_pc::shown_cells() const {
+std::span<const std::uint16_t, screen_cells> Emulated_pc::shown_cells() const {
     return cells_at(mode_ == monochrome_mode ? monochrome_video_memory : colour_video_memory);
 }
 
-std::span<const std::uint16_t, display_cells> Emulated_pc::cells_at(Far_address base) const {
+std::span<const std::uint16_t, screen_cells> Emulated_pc::cells_at(Far_address base) const {
     const auto& memory = base == monochrome_video_memory
                              ? std::span<const std::uint16_t>(monochrome_memory_)
                              : std::span<const std::uint16_t>(colour_memory_);
-    return std::span<const std::uint16_t, display_cells>(memory.data(), display_cells);
+    return std::span<const std::uint16_t, screen_cells>(memory.data(), screen_cells);
 }
 
 }  // namespace fenmoor

@@ -15,11 +15,7 @@
 
 namespace fenmoor {
 
-inline constexpr int display_columns = 80;
-inline constexpr int display_rows = 25;
-inline constexpr int display_cells = display_columns * display_rows;
 inline constexpr std::uint16_t blank_cell = 0x0720;
-inline constexpr std::uint16_t largest_far_block = 65280;
 
 // The display the machine was started with: the equipment word's video bits (1 for 40 by 25
 // colour, 2 for 80 by 25 colour, 3 for monochrome) and the video mode in force.
@@ -67,12 +63,12 @@ class Emulated_pc : public Pc {
     // --- What a front end or a test looks at ---------------------------------------------
     std::uint8_t video_mode() const { return mode_; }
     // The 2000 cells the display shows: monochrome memory in mode 7, colour memory otherwise.
-    std::span<const std::uint16_t, display_cells> shown_cells() const;
-    std::span<const std::uint16_t, display_cells> cells_at(Far_address base) const;
+    std::span<const std::uint16_t, screen_cells> shown_cells() const;
+    std::span<const std::uint16_t, screen_cells> cells_at(Far_address base) const;
     int cursor_row() const { return cursor_row_; }
     int cursor_column() const { return cursor_column_; }
     bool cursor_hidden() const {
-        return cursor_row_ >= display_rows || cursor_column_ >= display_columns;
+        return cursor_row_ >= screen_rows || cursor_column_ >= screen_columns;
     }
     // Completed waits for a retrace seen on the status port.
     std::uint64_t retrace_waits() const { return retrace_waits_; }
@@ -86,7 +82,7 @@ class Emulated_pc : public Pc {
 
   private:
     std::uint16_t* cell_for(Far_address address);
-    std::span<std::uint16_t, display_cells> active_cells();
+    std::span<std::uint16_t, screen_cells> active_cells();
     void teletype(char character);
     void line_feed();
 

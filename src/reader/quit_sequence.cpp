@@ -11,11 +11,8 @@
 namespace fenmoor {
 namespace {
 
-constexpr int prompt_row = 8;
-constexpr std::uint16_t prompt_attr = 0x70;
-
 bool ask(Reader& reader, int column, const char* question) {
-    put_text(reader, cell_address(reader.video_base, prompt_row, column), prompt_attr, question);
+    show_prompt(reader, column, question);
     return answer_is_yes(reader);
 }
 

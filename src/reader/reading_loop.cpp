@@ -110,7 +110,7 @@ void Reading_loop::take_extended_key(std::uint8_t scan_code) {
 void Reading_loop::draw_door(int door, std::uint16_t attr) {
     const Node& node = *nodes[reader_.current_node];
     const Door& place = node.doors[door];
-    put_text(reader_, cell_address(reader_.video_base, place.row, place.col), attr,
+    put_text(reader_, cell_address(reader_, place.row, place.col), attr,
              door_words[node.first_word + door]);
 }
 
@@ -131,14 +131,12 @@ void Reading_loop::select_next_door() {
         draw_all_doors(reader_.door_attr);
         reader_.doors_shown = 1;
         s.selected_index = 0;
-        s.selected_word = node.first_word;
     }
     if (count == 1) {
         if (s.selection_active == 1) {
             return;
         }
         s.selected_index = 0;
-        s.selected_word = node.first_word;
         draw_door(0, reader_.selected_attr);
         s.selection_active = 1;
         return;
@@ -148,14 +146,12 @@ void Reading_loop::select_next_door() {
             draw_door(s.selected_index, reader_.door_attr);
         }
         s.selected_index = 0;
-        s.selected_word = node.first_word;
         draw_door(0, reader_.selected_attr);
         s.selection_active = 1;
         return;
     }
     draw_door(s.selected_index, reader_.door_attr);
     ++s.selected_index;
-    ++s.selected_word;
     draw_door(s.selected_index, reader_.selected_attr);
 }
 
@@ -168,7 +164,6 @@ void Reading_loop::show_or_conceal_doors() {
         draw_all_doors(reader_.door_attr);
         reader_.doors_shown = 1;
         selection_.selected_index = 0;
-        selection_.selected_word = node.first_word;
         return;
     }
     draw_all_doors(reader_.text_attr);

@@ -12,7 +12,6 @@ namespace fenmoor {
 struct Door_selection {
     std::int16_t selection_active = 0;  // 1 while one door is drawn in selected_attr
     std::int16_t selected_index = 0;    // which door of the page, from 0
-    std::int16_t selected_word = 0;     // its word in door_words
 };
 
 class Reading_loop {

@@ -10,7 +10,7 @@ void save_file(Reader& reader, const char* name, File_error_piece file, const st
         report_file_error(reader, opening_piece, file);
         return;
     }
-    // A short count without a failure is no error to tell; the machine keeps the earlier file.
+    // A short write counts as no failure here: the machine then fails the close, which is told.
     if (pc.write_file(handle, bytes, count) < 0) {
         report_file_error(reader, writing_piece, file);
     }

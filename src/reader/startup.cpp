@@ -9,6 +9,7 @@
 #include "aids/help_pages.hpp"
 #include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
+#include "page/story_codes.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
 #include "screen/built_in_screens.hpp"
@@ -66,7 +67,8 @@ void load_story_text(Reader& reader) {
         report_story_file_error(reader, reading_piece);
     }
     // Only what the read delivered is the story, whatever the length said.
-    reader.story_length = static_cast<std::uint16_t>(got < static_cast<int>(length) ? got : length);
+    reader.story_length = static_cast<std::uint16_t>(
+        got < static_cast<int>(length) ? static_cast<std::uint32_t>(got) : length);
     if (pc.close_file(handle) != 0) {
         report_story_file_error(reader, closing_piece);
     }

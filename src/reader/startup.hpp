@@ -6,7 +6,6 @@
 namespace fenmoor {
 
 inline constexpr char story_file_name[] = "marshlnd.htx";
-inline constexpr std::uint16_t story_file_limit = 65280;
 
 // Runs start-up to the start page: the command line, the story file, the display, the colour
 // file, the title screen and its wait, and the start page shown and saved. Ends the program on a

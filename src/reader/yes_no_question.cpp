@@ -2,7 +2,13 @@
 
 #include <cstdint>
 
+#include "screen/video.hpp"
+
 namespace fenmoor {
+
+void show_prompt(Reader& reader, int column, const char* text) {
+    put_text(reader, cell_address(reader, prompt_row, column), prompt_attr, text);
+}
 
 bool answer_is_yes(Reader& reader) {
     for (;;) {

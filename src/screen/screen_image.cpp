@@ -9,7 +9,7 @@ void put_screen(Reader& reader, Far_address address, std::uint16_t attr, const c
         wait_retrace(reader);
     }
     const bool escapes_apply = !is_monochrome(reader);
-    std::uint8_t current = attr & 0xFF;
+    auto current = static_cast<std::uint8_t>(attr & 0xFF);
     int count = 0;
     const auto* byte = reinterpret_cast<const std::uint8_t*>(image);
     while (count < screen_cells && *byte != 0) {

@@ -22,7 +22,8 @@ void put_text(Reader& reader, Far_address address, std::uint16_t attr, const cha
 
 void save_screen(Reader& reader) {
     for (int cell = 0; cell < screen_cells; ++cell) {
-        reader.screen_save[cell] = reader.pc.read_video(reader.video_base + 2 * cell);
+        reader.screen_save[static_cast<std::size_t>(cell)] =
+            reader.pc.read_video(reader.video_base + 2 * cell);
     }
 }
 
@@ -31,7 +32,8 @@ void restore_screen(Reader& reader) {
         wait_retrace(reader);
     }
     for (int cell = 0; cell < screen_cells; ++cell) {
-        reader.pc.write_video(reader.video_base + 2 * cell, reader.screen_save[cell]);
+        reader.pc.write_video(reader.video_base + 2 * cell,
+                              reader.screen_save[static_cast<std::size_t>(cell)]);
     }
 }
 

@@ -14,6 +14,11 @@ constexpr Far_address cell_address(Far_address base, int row, int column) {
     return base + ((row - 1) * 160 + (column - 1) * 2);
 }
 
+// The address of the cell at `row` and `column` on the reader's display.
+constexpr Far_address cell_address(const Reader& reader, int row, int column) {
+    return cell_address(reader.video_base, row, column);
+}
+
 constexpr bool is_monochrome(const Reader& reader) {
     return reader.video_base == monochrome_video_memory;
 }

@@ -1,7 +1,7 @@
 // Everything the reader asks of the machine it runs on: DOS-like files, one far allocation, the
 // console, the keyboard, process exit, the BIOS video and equipment services, the display status
 // port and text video memory. The core reaches the machine through this class and nothing else;
-// each front end (terminal, headless, later the browser) supplies one implementation.
+// each front end supplies one implementation.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include "seam/far_address.hpp"
 
 namespace fenmoor {
+
+// The largest block allocate_far gives.
+inline constexpr std::uint16_t largest_far_block = 65280;
 
 class Pc {
   public:
@@ -36,7 +39,7 @@ class Pc {
     virtual std::int32_t file_length(int handle) = 0;
 
     // --- Memory --------------------------------------------------------------------------
-    // One far block of up to 65280 bytes; null on failure.
+    // One far block of up to largest_far_block bytes; null on failure.
     virtual std::uint8_t* allocate_far(std::uint16_t size) = 0;
     virtual void release_far(std::uint8_t* block) = 0;
 

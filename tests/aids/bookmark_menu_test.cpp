@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   9,
                   0,
-                  times("S", 13) + esc,
+                  repeated("S", 13) + esc,
                   true,
                   {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9},
                   0,
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 7, 9},
                   5,
                   0,
-                  "J" + times(down, 3) + enter,
+                  "J" + repeated(down, 3) + enter,
                   true,
                   {3, 7, 9},
                   1,
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {8},
                   5,
                   0,
-                  "J" + times(down, 2) + enter,
+                  "J" + repeated(down, 2) + enter,
                   true,
                   {8},
                   1,
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 7, 9},
                   5,
                   0,
-                  "En" + times(down, 2) + enter + esc,
+                  "En" + repeated(down, 2) + enter + esc,
                   true,
                   {3, 7},
                   0,
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 7, 9},
                   5,
                   0,
-                  "En" + times(down, 4) + enter + esc,
+                  "En" + repeated(down, 4) + enter + esc,
                   true,
                   {3, 9},
                   0,
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                   twelve,
                   60,
                   0,
-                  "En" + times(down, 5) + enter + "S" + esc,
+                  "En" + repeated(down, 5) + enter + "S" + esc,
                   true,
                   {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 60},
                   0,
@@ -262,7 +262,7 @@ TEST(BookmarkMenuScreen, SetDrawsTheTitleAndTheHint) {
 TEST(BookmarkMenuScreen, ThirteenthSetChangesNothingOnTheScreen) {
     Test_reader twelve_sets;
     twelve_sets.reader.bookmarks_asked = 1;
-    twelve_sets.pc.type(times("S", 12));
+    twelve_sets.pc.type(repeated("S", 12));
     ASSERT_FALSE(run_menu(twelve_sets));
     for (int row = 10; row <= 21; ++row) {
         EXPECT_EQ(row_bytes(twelve_sets.cells(), row, 16, 75), title_line(0)) << "row " << row;
@@ -270,7 +270,7 @@ TEST(BookmarkMenuScreen, ThirteenthSetChangesNothingOnTheScreen) {
 
     Test_reader thirteen_sets;
     thirteen_sets.reader.bookmarks_asked = 1;
-    thirteen_sets.pc.type(times("S", 13));
+    thirteen_sets.pc.type(repeated("S", 13));
     ASSERT_FALSE(run_menu(thirteen_sets));
     EXPECT_TRUE(std::equal(twelve_sets.cells().begin(), twelve_sets.cells().end(),
                            thirteen_sets.cells().begin()));

@@ -4,14 +4,13 @@
 #include "aids/maps.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
-#include "support/reader_fixture.hpp"
+#include "support/keys.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {
 
-using testing::attribute_at;
-using testing::char_at;
-using testing::row_text;
+using namespace testing;  // the keys and the screen by name
 
 // The cells of `image` as put_screen draws it on a fresh machine of the same kind.
 std::array<std::uint16_t, screen_cells> drawn(const char* image, Display_adapter adapter) {
@@ -39,7 +38,8 @@ struct Overlay : testing::Reader_fixture {
     }
     bool shows(const std::array<std::uint16_t, screen_cells>& image, int except_cell = -1) {
         for (int cell = 0; cell < screen_cells; ++cell) {
-            if (cell != except_cell && pc.shown_cells()[cell] != image[cell]) {
+            const auto at = static_cast<std::size_t>(cell);
+            if (cell != except_cell && pc.shown_cells()[at] != image[at]) {
                 return false;
             }
         }
@@ -53,18 +53,17 @@ TEST_F(Overlay, HelpTurnsWithPgDnAndPgUpOrTheirLettersOnly) {
         std::string keys;
         int page;
     };
-    const std::string pgdn("\x00\x51", 2), pgup("\x00\x49", 2);
     const Case cases[] = {
         {"opens on page 1", "", 0},
-        {"PgDn", pgdn, 1},
-        {"PgDn to the last page", pgdn + pgdn, 2},
-        {"PgDn stops on the last page", pgdn + pgdn + pgdn, 2},
-        {"PgUp back", pgdn + pgdn + pgup, 1},
-        {"PgUp stops on page 1", pgup, 0},
+        {"PgDn", page_down, 1},
+        {"PgDn to the last page", page_down + page_down, 2},
+        {"PgDn stops on the last page", page_down + page_down + page_down, 2},
+        {"PgUp back", page_down + page_down + page_up, 1},
+        {"PgUp stops on page 1", page_up, 0},
         {"Q turns forward", "Q", 1},
         {"I turns back", "QQI", 1},
         {"q and i do nothing", "qqi", 0},
-        {"Enter, Home, arrows, F1 do nothing", std::string("\r\x00\x47\xE0\x50\x00\x3B", 7), 0},
+        {"Enter, Home, arrows, F1 do nothing", enter + home + grey_down + f1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,14 +73,14 @@ TEST_F(Overlay, HelpTurnsWithPgDnAndPgUpOrTheirLettersOnly) {
 }
 
 TEST_F(Overlay, HelpRedrawsOnlyWhenThePageChanges) {
-    const std::string pgdn("\x00\x51", 2), pgup("\x00\x49", 2);
     std::uint64_t before = pc.cells_written();
-    run_help(pgup + "x" + pgdn + pgdn + pgdn);  // opening, then two turns; the rest change nothing
+    run_help(page_up + "x" + page_down + page_down +
+             page_down);  // opening, then two turns; the rest change nothing
     EXPECT_EQ(pc.cells_written() - before, 3u * screen_cells);
 }
 
 TEST_F(Overlay, HelpReturnsOnEscAndStartsOnPageOneNextTime) {
-    pc.type("QQ\x1B");
+    pc.type("QQ" + esc);
     show_help(reader);
     EXPECT_TRUE(shows(drawn(help_screen_3, colour_display)));
     run_help("");
@@ -111,12 +110,12 @@ TEST_F(Overlay, EnterCyclesTheMapsAndMarksOnlyTheHomeMap) {
         bool home = map == node.map_number;
         EXPECT_TRUE(shows(drawn(map_screens[map], colour_display), home ? marker_cell : -1));
         EXPECT_EQ(char_at(screen(), node.map_row, node.map_col) == 0xFB, home);
-        keys += "\r";
+        keys += enter;
     }
 }
 
 TEST_F(Overlay, MapsIgnoreOtherKeysAndReturnOnEsc) {
-    pc.type(std::string("x\x00\x1C M", 5) + "\x1B");
+    pc.type("x" + extended(0x1C) + " M" + esc);
     show_maps(reader);
     EXPECT_EQ(pc.keys_left(), 0u);
     EXPECT_EQ(attribute_at(screen(), 18, 39), 0xF1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page/page_decoder.hpp"
+#include "support/case_name.hpp"
 
 namespace fenmoor {
 namespace {
@@ -41,7 +42,7 @@ const std::string newline = "\x0A";
 Page_text page_of(const std::vector<Placed>& placed) {
     Page_text page;
     page.fill(' ');
-    page[page_cells] = 0;
+    page[screen_cells] = 0;
     for (const Placed& p : placed) {
         for (std::size_t i = 0; i < p.text.size(); ++i) {
             page[static_cast<std::size_t>(p.position) + i] = static_cast<std::uint8_t>(p.text[i]);
@@ -190,7 +191,7 @@ TEST_P(Decoding, GivesThePage) {
     page.fill('#');  // whatever was there before must not show through
     const Decoded_page decoded = decode_page(story, 0, page);
     const Page_text expected = page_of(c.expected);
-    for (int p = 0; p <= page_cells; ++p) {
+    for (int p = 0; p <= screen_cells; ++p) {
         ASSERT_EQ(page[static_cast<std::size_t>(p)], expected[static_cast<std::size_t>(p)])
             << "at position " << p;
     }
@@ -199,7 +200,7 @@ TEST_P(Decoding, GivesThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Decoding, ::testing::ValuesIn(decoder_cases()),
-                         [](const auto& case_info) { return case_info.param.name; });
+                         testing::Case_name());
 
 TEST(Decoding, StartsAtItsOffsetAndGivesABlankRowForANewlineFirst) {
     // The byte before the offset is a newline code of the page before; the rule at position 0 is

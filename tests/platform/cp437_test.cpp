@@ -2,24 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/case_name.hpp"
+
 namespace fenmoor {
 namespace {
 
-TEST(Cp437, GlyphsOfTheBytesTheReaderShows) {
-    struct Case {
-        std::uint8_t byte;
-        char32_t glyph;
-    };
-    const Case cases[] = {
-        {0x00, U' '}, {0x01, U'☺'}, {0x04, U'♦'}, {0x0D, U'♪'}, {0x19, U'↓'}, {0x41, U'A'},
-        {0x7F, U'⌂'}, {0x8A, U'è'}, {0xB0, U'░'}, {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'},
-        {0xDB, U'█'}, {0xDC, U'▄'}, {0xDF, U'▀'}, {0xF0, U'≡'}, {0xF9, U'∙'}, {0xFB, U'√'},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.byte));
-        EXPECT_EQ(cp437_to_unicode(c.byte), c.glyph);
-    }
+struct Unicode_case {
+    std::string name;
+    std::uint8_t byte;
+    char32_t glyph;
+};
+
+const Unicode_case unicode_cases[] = {
+    {"NulIsBlank", 0x00, U' '},      {"SmilingFace", 0x01, U'☺'},
+    {"Diamond", 0x04, U'♦'},         {"Note", 0x0D, U'♪'},
+    {"DownArrow", 0x19, U'↓'},       {"Letter", 0x41, U'A'},
+    {"PrintableAsItIs", 'F', U'F'},  {"House", 0x7F, U'⌂'},
+    {"AccentedLetter", 0x8A, U'è'},  {"LightShade", 0xB0, U'░'},
+    {"SingleVertical", 0xB3, U'│'},  {"SingleHorizontal", 0xC4, U'─'},
+    {"DoubleUpperLeft", 0xC9, U'╔'}, {"FullBlock", 0xDB, U'█'},
+    {"LowerHalfBlock", 0xDC, U'▄'},  {"UpperHalfBlock", 0xDF, U'▀'},
+    {"EndOfBranchSign", 0xF0, U'≡'}, {"SmallBullet", 0xF9, U'∙'},
+    {"SquareRoot", 0xFB, U'√'},
+};
+
+class Unicode_glyphs : public ::testing::TestWithParam<Unicode_case> {};
+
+TEST_P(Unicode_glyphs, ShowTheOldGlyph) {
+    EXPECT_EQ(cp437_to_unicode(GetParam().byte), GetParam().glyph);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Unicode_glyphs, ::testing::ValuesIn(unicode_cases),
+                         testing::Case_name());
 
 TEST(Cp437, EveryGlyphButTheBlankAtZeroMapsBack) {
     for (int byte = 1; byte < 256; ++byte) {

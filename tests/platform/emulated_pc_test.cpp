@@ -45,7 +45,7 @@ TEST(Emulated_pc, TeletypeKeepsTheCellAttributeUnlessItHidesTheText) {
 
 TEST(Emulated_pc, ScrollWithNoLinesBlanksTheWindow) {
     Headless_pc pc;
-    for (int cell = 0; cell < display_cells; ++cell) {
+    for (int cell = 0; cell < screen_cells; ++cell) {
         pc.write_video(colour_video_memory + 2 * cell, 0x4E41);
     }
     pc.bios_scroll_up(0, 0x07, 0, 0, 0x18, 0x4F);

@@ -29,8 +29,8 @@ TEST(KeepingBetweenRuns, ABookmarkAndAColourSavedAtQuitAreBackInTheNextRun) {
         // Down and Enter: through the first door. B S Esc: a bookmark there. C D, two Up and three
         // Right, B, Esc: blinking yellow on blue for the doors. Q: save bookmarks, save colours,
         // quit.
-        pc.type(down + enter + "bS" + esc + "cD" + times(up, 2) + times(right, 3) + "B" + esc +
-                "qyyy");
+        pc.type(down + enter + "bS" + esc + "cD" + repeated(up, 2) + repeated(right, 3) + "B" +
+                esc + "qyyy");
         try {
             reading_loop(reader);
         } catch (const Program_exit& exit) {

@@ -261,7 +261,7 @@ TEST(QuitScreen, TwelveBookmarksFillRowsTenToTwentyOne) {
     t.set_bookmarks(all_twelve);
     ASSERT_EQ(run_quit(t, ""), Outcome::waiting);
     for (int k = 0; k < 12; ++k) {
-        const std::string title = node_table[all_twelve[k]].title;
+        const std::string title = node_table[all_twelve[static_cast<std::size_t>(k)]].title;
         EXPECT_EQ(row_bytes(t.cells(), 10 + k, 16, 15 + static_cast<int>(title.size())), title);
         EXPECT_EQ(attribute_at(t.cells(), 10 + k, 16), 0x07) << "monochrome message colour";
     }

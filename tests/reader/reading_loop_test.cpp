@@ -7,27 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "support/reader_fixture.hpp"
+#include "page/show_page.hpp"
+#include "screen/video.hpp"
+#include "support/keys.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {
 
-using testing::attribute_run;
-using testing::row_text;
-
-const std::string down("\xE0\x50", 2);
-const std::string down_00("\x00\x50", 2);
-const std::string page_down("\xE0\x51", 2);
-const std::string page_up("\xE0\x49", 2);
-const std::string home("\xE0\x47", 2);
-const std::string right_arrow("\xE0\x4D", 2);
-const std::string f1("\x00\x3B", 2);
-const std::string up("\xE0\x48", 2);
-const std::string right("\xE0\x4D", 2);
-const std::string enter = "\r";
-const std::string space = " ";
-const std::string backspace = "\b";
-const std::string escape = "\x1B";
+using namespace testing;  // the keys by name
 
 int node_with_doors(int count) {
     for (int node = 0; node < node_total; ++node) {
@@ -65,11 +53,14 @@ struct Reading : testing::Reader_fixture {
         for (int door = 0; door < node.door_count; ++door) {
             int length = static_cast<int>(std::string(door_words[node.first_word + door]).size());
             std::string attrs = door_attributes(door);
-            if (attrs == attribute_run(reader.selected_attr & 0xFF, length)) {
+            if (attrs ==
+                attribute_run(static_cast<std::uint8_t>(reader.selected_attr & 0xFF), length)) {
                 states += 'S';
-            } else if (attrs == attribute_run(reader.door_attr & 0xFF, length)) {
+            } else if (attrs ==
+                       attribute_run(static_cast<std::uint8_t>(reader.door_attr & 0xFF), length)) {
                 states += 'D';
-            } else if (attrs == attribute_run(reader.text_attr & 0xFF, length)) {
+            } else if (attrs ==
+                       attribute_run(static_cast<std::uint8_t>(reader.text_attr & 0xFF), length)) {
                 states += 'T';
             } else {
                 states += '?';
@@ -79,7 +70,7 @@ struct Reading : testing::Reader_fixture {
     }
 
     bool screen_is_saved_page() const {
-        for (int cell = 0; cell < screen_cells; ++cell) {
+        for (std::size_t cell = 0; cell < screen_cells; ++cell) {
             if (reader.screen_save[cell] != pc.shown_cells()[cell]) {
                 return false;
             }
@@ -99,26 +90,26 @@ TEST_F(Reading, DoorStatesFollowDownSpaceAndEnterOnEveryKindOfPage) {
     const int one_door = node_with_doors(1);
     const int no_door = node_with_doors(0);
     const Case cases[] = {
-        {"start: first Down selects door 0", 0, down, "SDDD", 1, 1, 0},
-        {"start: Down moves on", 0, down + down + down, "DDSD", 1, 1, 2},
-        {"start: fifth Down wraps", 0, down + down + down + down + down, "SDDD", 1, 1, 0},
-        {"either prefix byte", 0, down_00 + down, "DSDD", 1, 1, 1},
+        {"start: first Down selects door 0", 0, grey_down, "SDDD", 1, 1, 0},
+        {"start: Down moves on", 0, grey_down + grey_down + grey_down, "DDSD", 1, 1, 2},
+        {"start: fifth Down wraps", 0, repeated(grey_down, 5), "SDDD", 1, 1, 0},
+        {"either prefix byte", 0, down + grey_down, "DSDD", 1, 1, 1},
         {"Space shows without selecting", 0, space, "DDDD", 1, 0, 0},
-        {"Space then Down selects door 0", 0, space + down, "SDDD", 1, 1, 0},
+        {"Space then Down selects door 0", 0, space + grey_down, "SDDD", 1, 1, 0},
         {"Space twice conceals", 0, space + space, "TTTT", 0, 0, 0},
-        {"Space conceals a selection", 0, down + down + space, "TTTT", 0, 0, 0},
-        {"after concealing Down starts again", 0, down + down + space + down, "SDDD", 1, 1, 0},
-        {"Enter with nothing selected", 0, space + enter, "DDDD", 1, 0, 0},
-        {"PgDn with doors hidden", 0, page_down, "TTTT", 0, 0, 0},
-        {"Up and Right do nothing", 0, down + up + right_arrow, "SDDD", 1, 1, 0},
-        {"eight doors: ninth Down wraps", 64,
-         std::string() + down + down + down + down + down + down + down + down + down, "SDDDDDDD",
+        {"Space conceals a selection", 0, grey_down + grey_down + space, "TTTT", 0, 0, 0},
+        {"after concealing Down starts again", 0, grey_down + grey_down + space + grey_down, "SDDD",
          1, 1, 0},
-        {"eight doors: eighth Down", 64, down + down + down + down + down + down + down + down,
-         "DDDDDDDS", 1, 1, 7},
-        {"one door: Down selects it", one_door, down, "S", 1, 1, 0},
-        {"one door: more Downs change nothing", one_door, down + down + down, "S", 1, 1, 0},
-        {"no door: nothing happens", no_door, down + space + enter + page_down, "", 0, 0, 0},
+        {"Enter with nothing selected", 0, space + enter, "DDDD", 1, 0, 0},
+        {"PgDn with doors hidden", 0, grey_page_down, "TTTT", 0, 0, 0},
+        {"Up and Right do nothing", 0, grey_down + grey_up + grey_right, "SDDD", 1, 1, 0},
+        {"eight doors: ninth Down wraps", 64, repeated(grey_down, 9), "SDDDDDDD", 1, 1, 0},
+        {"eight doors: eighth Down", 64, repeated(grey_down, 8), "DDDDDDDS", 1, 1, 7},
+        {"one door: Down selects it", one_door, grey_down, "S", 1, 1, 0},
+        {"one door: more Downs change nothing", one_door, grey_down + grey_down + grey_down, "S", 1,
+         1, 0},
+        {"no door: nothing happens", no_door, grey_down + space + enter + grey_page_down, "", 0, 0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,25 +121,31 @@ TEST_F(Reading, DoorStatesFollowDownSpaceAndEnterOnEveryKindOfPage) {
         EXPECT_EQ(loop_->selection().selection_active, c.active);
         if (c.active == 1) {
             EXPECT_EQ(loop_->selection().selected_index, c.index);
-            EXPECT_EQ(loop_->selection().selected_word, node_table[c.node].first_word + c.index);
+            // The selected door shows its own word.
+            const Door& place = node_table[c.node].doors[c.index];
+            const std::string word = door_words[node_table[c.node].first_word + c.index];
+            EXPECT_EQ(testing::row_bytes(screen(), place.row, place.col,
+                                         place.col + static_cast<int>(word.size()) - 1),
+                      word);
         }
     }
 }
 
 TEST_F(Reading, EnterAndPgDnOpenTheSelectedDoorsPage) {
-    for (const std::string& key : {enter, page_down}) {
+    for (const std::string& key : {enter, grey_page_down}) {
         go_to(0);
-        press(down + down + key);
+        press(grey_down + grey_down + key);
         EXPECT_EQ(reader.current_node, 2);
         EXPECT_EQ(reader.current_text, node_table[2].text_offset);
         EXPECT_EQ(reader.doors_shown, 0);
         EXPECT_EQ(loop_->selection().selection_active, 0);
-        EXPECT_EQ(door_states(), std::string(node_table[2].door_count, 'T'));
+        EXPECT_EQ(door_states(),
+                  std::string(static_cast<std::size_t>(node_table[2].door_count), 'T'));
         EXPECT_TRUE(screen_is_saved_page());
     }
     go_to(node_with_doors(1));
     int target = node_table[reader.current_node].doors[0].target;
-    press(down + enter);
+    press(grey_down + enter);
     EXPECT_EQ(reader.current_node, target);
 }
 
@@ -162,18 +159,18 @@ TEST_F(Reading, BackspaceAndPgUpGoBackByTheirOwnRules) {
     };
     const Case cases[] = {
         {"BkSp on the start page", 0, backspace, 0},
-        {"PgUp on the start page", 0, page_up, 0},
-        {"Home on the start page", 0, home, 0},
+        {"PgUp on the start page", 0, grey_page_up, 0},
+        {"Home on the start page", 0, grey_home, 0},
         {"BkSp below the start page", 3, backspace, 3},
-        {"PgUp below the start page", 3, page_up, 0},
+        {"PgUp below the start page", 3, grey_page_up, 0},
         {"BkSp deeper", 64, backspace, deep},
-        {"PgUp deeper", 64, page_up, deep},
-        {"Home from deep", 105, home, 0},
+        {"PgUp deeper", 64, grey_page_up, deep},
+        {"Home from deep", 105, grey_home, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         go_to(c.from);
-        press(down);
+        press(grey_down);
         std::uint32_t decoded = reader.pages_decoded;
         press(c.key);
         EXPECT_EQ(reader.current_node, c.to);
@@ -184,7 +181,8 @@ TEST_F(Reading, BackspaceAndPgUpGoBackByTheirOwnRules) {
         } else {
             EXPECT_EQ(reader.pages_decoded, decoded + 1);
             EXPECT_EQ(reader.current_text, node_table[c.to].text_offset);
-            EXPECT_EQ(door_states(), std::string(node_table[c.to].door_count, 'T'));
+            EXPECT_EQ(door_states(),
+                      std::string(static_cast<std::size_t>(node_table[c.to].door_count), 'T'));
         }
     }
 }
@@ -195,44 +193,44 @@ TEST_F(Reading, HelpAndMapsComeBackToThePlainPageWithoutDecoding) {
         std::string keys;
     };
     const Case cases[] = {
-        {"Esc", escape + "q" + f1 + escape},  // inside help, "q" and F1 do nothing
-        {"F1", f1 + std::string("\x00\x51", 2) + escape},
-        {"M", "M\r\r\r" + escape},
-        {"m", "m" + escape},
+        {"Esc", esc + "q" + f1 + esc},  // inside help, "q" and F1 do nothing
+        {"F1", f1 + page_down + esc},
+        {"M", "M\r\r\r" + esc},
+        {"m", "m" + esc},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         go_to(0);
-        press(down + down);
+        press(grey_down + grey_down);
         std::uint32_t decoded = reader.pages_decoded;
         press(c.keys);
         EXPECT_EQ(reader.pages_decoded, decoded);
         EXPECT_TRUE(screen_is_saved_page());
         EXPECT_EQ(door_states(), "TTTT");
         EXPECT_EQ(reader.doors_shown, 0);
-        press(down);
+        press(grey_down);
         EXPECT_EQ(door_states(), "SDDD");
     }
 }
 
 TEST_F(Reading, DeclinedQuitComesBackToThePlainPageWithoutDecoding) {
     go_to(0);
-    press(down);
+    press(grey_down);
     std::uint32_t decoded = reader.pages_decoded;
     press("Qx\rn");  // only y or n answers; n goes on reading
     EXPECT_EQ(reader.pages_decoded, decoded);
     EXPECT_TRUE(screen_is_saved_page());
     EXPECT_EQ(door_states(), "TTTT");
-    press(down);
+    press(grey_down);
     EXPECT_EQ(door_states(), "SDDD");
 }
 
 TEST_F(Reading, BookmarkJumpShowsTheBookmarkedPageAnew) {
     go_to(64);
-    press("BS" + escape);  // a bookmark on node 64, then back without a jump
+    press("BS" + esc);  // a bookmark on node 64, then back without a jump
     EXPECT_EQ(reader.current_node, 64);
     EXPECT_TRUE(screen_is_saved_page());
-    press(home);
+    press(grey_home);
     ASSERT_EQ(reader.current_node, 0);
     std::uint32_t decoded = reader.pages_decoded;
     press("bj" + enter);
@@ -247,9 +245,9 @@ TEST_F(Reading, BookmarkJumpShowsTheBookmarkedPageAnew) {
 
 TEST_F(Reading, JumpSelectionLeftWithEscStillRedrawsThePageBeingRead) {
     go_to(5);
-    press("BS" + escape);
+    press("BS" + esc);
     std::uint32_t decoded = reader.pages_decoded;
-    press("BJ" + escape + escape);
+    press("BJ" + esc + esc);
     EXPECT_EQ(reader.bookmark_jump, 1);
     EXPECT_EQ(reader.pages_decoded, decoded + 1);
     EXPECT_EQ(reader.current_node, 5);
@@ -258,24 +256,24 @@ TEST_F(Reading, JumpSelectionLeftWithEscStillRedrawsThePageBeingRead) {
 
 TEST_F(Reading, ColourChooserRedrawsThePageInTheNewColours) {
     go_to(0);
-    press(down + "C" + escape);  // nothing changed
+    press(grey_down + "C" + esc);  // nothing changed
     EXPECT_EQ(reader.colours_changed, 0);
     EXPECT_EQ(door_states(), "TTTT");
     EXPECT_TRUE(screen_is_saved_page());
 
-    press("cT" + right + escape);  // text: light grey on blue
+    press("cT" + grey_right + esc);  // text: light grey on blue
     EXPECT_EQ(reader.text_attr, 0x17);
     EXPECT_EQ(reader.colours_changed, 1);
     EXPECT_EQ(testing::attribute_at(screen(), 3, 10), 0x17);
     EXPECT_TRUE(screen_is_saved_page());
 
-    press("c" + escape);  // a later visit that changes nothing keeps the flag
+    press("c" + esc);  // a later visit that changes nothing keeps the flag
     EXPECT_EQ(reader.colours_changed, 1);
 }
 
 TEST_F(Reading, RightArrowIsNotMAndPgDnIsNotQ) {
     go_to(0);
-    press(right_arrow + page_down);
+    press(grey_right + grey_page_down);
     EXPECT_TRUE(screen_is_saved_page());
     EXPECT_EQ(pc.keys_left(), 0u);
 }
@@ -286,12 +284,12 @@ TEST_F(Reading, MovingTheSelectionRedrawsOnlyTheTwoDoorsConcerned) {
     std::uint64_t before = pc.cells_written();
     press(space);
     EXPECT_EQ(pc.cells_written() - before, length(0) + length(1) + length(2) + length(3));
-    press(down);
+    press(grey_down);
     before = pc.cells_written();
-    press(down);
+    press(grey_down);
     EXPECT_EQ(pc.cells_written() - before, length(0) + length(1));
     before = pc.cells_written();
-    press(down + down + down);  // 1 -> 2 -> 3 -> 0
+    press(grey_down + grey_down + grey_down);  // 1 -> 2 -> 3 -> 0
     EXPECT_EQ(pc.cells_written() - before, length(1) + 2 * length(2) + 2 * length(3) + length(0));
     EXPECT_EQ(reader.pages_decoded, 2u);  // start-up and go_to only
 }
@@ -301,16 +299,16 @@ TEST_F(Reading, EveryPageOfTheWorkCanBeReached) {
     std::vector<int> seen(node_total, 0);
     std::function<void(int)> visit = [&](int node) {
         ASSERT_EQ(reader.current_node, node);
-        seen[node] = 1;
+        seen[static_cast<std::size_t>(node)] = 1;
         const Node& here = node_table[node];
         for (int door = 0; door < here.door_count; ++door) {
             std::string keys;
             for (int step = 0; step <= door; ++step) {
-                keys += down;
+                keys += grey_down;
             }
             press(keys + enter);
             visit(here.doors[door].target);
-            press(page_up);
+            press(grey_page_up);
             ASSERT_EQ(reader.current_node, node);
         }
     };

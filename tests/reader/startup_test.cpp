@@ -5,7 +5,7 @@
 #include "aids/help_pages.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
-#include "support/reader_fixture.hpp"
+#include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {
@@ -39,10 +39,11 @@ TEST(Snow_check_option, OnlyAPieceOfTheOptionTextAsFirstArgumentTurnsItOn) {
 }
 
 using Startup = Reader_fixture;
-using testing::Reader_harness;
+using testing::Begin;
+using testing::Test_reader;
 
 // Runs start-up expecting the program to end; returns what it wrote.
-std::string start_expecting_exit(Reader_harness& run) {
+std::string start_expecting_exit(Test_reader& run) {
     try {
         run.start();
     } catch (const Program_exit& exit) {
@@ -93,7 +94,7 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reader_harness run;
+        Test_reader run(colour_display, Begin::at_start);
         c.arrange(run.pc);
         EXPECT_EQ(start_expecting_exit(run), c.message);
         // A story failure ends the program before the display is touched.
@@ -129,7 +130,7 @@ TEST_F(Startup, SetsTheStartStateAndShowsTheStartPage) {
     EXPECT_TRUE(pc.cursor_hidden());
     EXPECT_EQ(reader.pages_decoded, 1u);
     // The saved screen is the start page as decoded, in the text attribute.
-    for (int cell = 0; cell < screen_cells; ++cell) {
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
         ASSERT_EQ(reader.screen_save[cell], pc.shown_cells()[cell]);
     }
     EXPECT_EQ(testing::attribute_at(screen(), 12, 40), 0x07);
@@ -166,7 +167,7 @@ TEST_F(Startup, ColourFileSetsTheAttributesFromTheBytesItHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reader_harness run;
+        Test_reader run(colour_display, Begin::at_start);
         run.pc.put_file("reed.cfg", c.bytes);
         run.start();
         EXPECT_EQ(run.reader.text_attr, c.text);
@@ -194,7 +195,7 @@ TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
-        Reader_harness run;
+        Test_reader run(colour_display, Begin::at_start);
         run.pc.put_file("reed.cfg", "\x3E\x1F\x70");
         run.pc.fail(c.failing, "reed.cfg");
         run.start({'x', 0x0D});  // the report's key, then Enter on the title screen
@@ -220,7 +221,7 @@ TEST_F(Startup, LeavingHelpBringsBackTheTitleScreenExactly) {
 
     pc.type({0x1B, 0x00, 0x51, 0x1B});  // help, page 2, leave
     EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
-    for (int cell = 0; cell < screen_cells; ++cell) {
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
         ASSERT_EQ(pc.shown_cells()[cell], drawn.shown_cells()[cell]) << cell;
     }
     EXPECT_EQ(reader.pages_decoded, 0u);

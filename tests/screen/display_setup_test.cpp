@@ -43,7 +43,7 @@ TEST(Setup_display, ChoosesMemoryColoursAndModeFromTheEquipmentAndMode) {
 }
 
 TEST(Setup_display, RefusesAFortyColumnOrUnknownDisplay) {
-    for (std::uint8_t equipment : {1, 0}) {
+    for (std::uint8_t equipment : std::initializer_list<std::uint8_t>{1, 0}) {
         SCOPED_TRACE(int{equipment});
         Headless_pc pc(Display_adapter{equipment, 1});
         pc.write_video(colour_video_memory, 0x1F41);

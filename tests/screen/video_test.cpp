@@ -41,7 +41,7 @@ TEST_F(Colour_reader, SaveThenRestoreGivesBackEveryCell) {
     clear_screen(reader);
     EXPECT_EQ(pc.shown_cells()[1000], blank_cell);
     restore_screen(reader);
-    for (int cell = 0; cell < screen_cells; ++cell) {
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
         ASSERT_EQ(pc.shown_cells()[cell], static_cast<std::uint16_t>(cell * 37)) << cell;
     }
 }

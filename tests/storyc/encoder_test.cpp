@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "page_encoder.hpp"
+#include "support/case_name.hpp"
 
 namespace fenmoor::storyc {
 namespace {
@@ -16,13 +17,13 @@ namespace {
 Page_text blank_page() {
     Page_text page;
     page.fill(' ');
-    page[page_cells] = 0;
+    page[screen_cells] = 0;
     return page;
 }
 
 void put(Page_text& page, int row, int col, const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        page[static_cast<std::size_t>((row - 1) * page_columns + col - 1) + i] =
+        page[static_cast<std::size_t>((row - 1) * screen_columns + col - 1) + i] =
             static_cast<std::uint8_t>(text[i]);
     }
 }
@@ -94,8 +95,8 @@ int shortest_by_search(const Page_text& page) {
         candidates.push_back({0x04, static_cast<std::uint8_t>(n)});
     }
     constexpr int unreached = 1 << 30;
-    const int done = 2 * page_cells;  // the page is full
-    std::vector<int> cost(2 * page_cells + 1, unreached);
+    const int done = 2 * screen_cells;  // the page is full
+    std::vector<int> cost(2 * screen_cells + 1, unreached);
     using Entry = std::pair<int, int>;  // cost, state
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
     cost[1] = 0;  // position 0: a newline there gives a blank row, as after a 0x0A
@@ -123,7 +124,7 @@ int shortest_by_search(const Page_text& page) {
             Page_text out;
             decode_page(stream, 0, out);
             int end = p;
-            while (end < page_cells && out[static_cast<std::size_t>(end)] != marker) {
+            while (end < screen_cells && out[static_cast<std::size_t>(end)] != marker) {
                 ++end;
             }
             if (!std::equal(out.begin() + p, out.begin() + end, page.begin() + p)) {
@@ -131,7 +132,7 @@ int shortest_by_search(const Page_text& page) {
             }
             const int total = c + static_cast<int>(candidate.size());
             const int next =
-                end == page_cells ? done : 2 * end + (candidate.back() == 0x0A ? 1 : 0);
+                end == screen_cells ? done : 2 * end + (candidate.back() == 0x0A ? 1 : 0);
             if (total < cost[static_cast<std::size_t>(next)]) {
                 cost[static_cast<std::size_t>(next)] = total;
                 queue.push({total, next});
@@ -200,7 +201,7 @@ TEST_P(Encoding_small_page, IsAsShortAsAnExhaustiveSearchFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Encoding_small_page, ::testing::ValuesIn(small_pages()),
-                         [](const auto& case_info) { return case_info.param.name; });
+                         testing::Case_name());
 
 // Random pages of every kind the decoder can show.
 Page_text random_page(std::mt19937& random) {
@@ -208,18 +209,18 @@ Page_text random_page(std::mt19937& random) {
     std::uniform_int_distribution<int> percent(0, 99);
     const std::string letters = "etaoinshrdlu cmfwypvbgkjqxz ETAOINSHR,.'-";
     int p = 0;
-    while (p < page_cells) {
+    while (p < screen_cells) {
         const int kind = percent(random);
         if (kind < 15) {
             p += static_cast<int>(random() % 300);  // a run of blanks, up to a few rows
         } else if (kind < 25) {
-            p = (p / page_columns + 1 + static_cast<int>(random() % 3)) *
-                page_columns;  // blank rows
+            p = (p / screen_columns + 1 + static_cast<int>(random() % 3)) *
+                screen_columns;  // blank rows
         } else if (kind < 35) {
             // A line of exactly 79 or 80 characters from the start of a row.
-            p = (p + page_columns - 1) / page_columns * page_columns;
+            p = (p + screen_columns - 1) / screen_columns * screen_columns;
             const int length = 79 + static_cast<int>(random() % 2);
-            for (int i = 0; i < length && p < page_cells; ++i) {
+            for (int i = 0; i < length && p < screen_cells; ++i) {
                 page[static_cast<std::size_t>(p++)] =
                     static_cast<std::uint8_t>(letters[random() % letters.size()]);
             }
@@ -233,7 +234,7 @@ Page_text random_page(std::mt19937& random) {
             page[static_cast<std::size_t>(p++)] = byte;
         } else {
             const int length = 1 + static_cast<int>(random() % 60);
-            for (int i = 0; i < length && p < page_cells; ++i) {
+            for (int i = 0; i < length && p < screen_cells; ++i) {
                 page[static_cast<std::size_t>(p++)] =
                     static_cast<std::uint8_t>(letters[random() % letters.size()]);
             }
@@ -265,7 +266,8 @@ TEST(Encoding, RandomPagesAreAsShortAsAnExhaustiveSearchFinds) {
 }
 
 TEST(Encoding, RefusesAPageHoldingACodeByte) {
-    for (std::uint8_t code : {0x04, 0x0A, 0xA6, 0xDB, 0xE0, 0xF1, 0xFE}) {
+    for (std::uint8_t code :
+         std::initializer_list<std::uint8_t>{0x04, 0x0A, 0xA6, 0xDB, 0xE0, 0xF1, 0xFE}) {
         SCOPED_TRACE(static_cast<int>(code));
         Page_text page = blank_page();
         page[100] = code;

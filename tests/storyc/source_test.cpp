@@ -8,6 +8,7 @@
 
 #include "platform/cp437.hpp"
 #include "screen_source.hpp"
+#include "support/case_name.hpp"
 #include "work.hpp"
 
 namespace fenmoor::storyc {
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DoorLeftOfColumn14", "misplaced", "start.txt", 7, 7, "columns 14 to 72"},
         Refusal{"EndPageWithoutItsSign", "misplaced", "end-two.txt", 3, 1, "begins with the sign"},
         Refusal{"DoorToAMissingPage", "unknown_page", "start.txt", 2, 16, "there is no page"}),
-    [](const auto& case_info) { return case_info.param.name; });
+    testing::Case_name());
 
 }  // namespace
 }  // namespace fenmoor::storyc
@@ -157,7 +158,7 @@ Screen_source map_of(const std::vector<std::u32string>& rows) {
     map.attrs.fill(map_drawing_attr);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            map.chars[r * page_columns + c] = *unicode_to_cp437(rows[r][c]);
+            map.chars[r * screen_columns + c] = *unicode_to_cp437(rows[r][c]);
         }
     }
     return map;
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {U"      000", U"    ┌──┴──┐", U"   001   002█", U"    │", U"   003"},
                  {"map.txt:3:11: node 2's block runs into other block characters; a node is "
                   "three blocks"}}),
-    [](const auto& case_info) { return case_info.param.name; });
+    testing::Case_name());
 
 }  // namespace
 }  // namespace fenmoor::storyc

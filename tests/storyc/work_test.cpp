@@ -50,8 +50,8 @@ TEST(Story_file, HoldsEveryPageOneAfterAnother) {
     EXPECT_EQ(node_table[0].text_offset, 0);
     for (int n = 0; n < node_total; ++n) {
         SCOPED_TRACE(n);
-        const std::uint32_t end =
-            n + 1 < node_total ? node_table[n + 1].text_offset : story().size();
+        const std::uint32_t end = n + 1 < node_total ? node_table[n + 1].text_offset
+                                                     : static_cast<std::uint32_t>(story().size());
         ASSERT_GT(end, node_table[n].text_offset);
         const std::uint32_t length = end - node_table[n].text_offset;
         EXPECT_GE(length, 201u);
@@ -86,7 +86,7 @@ TEST(Story_tables, FormATreeNumberedBreadthFirst) {
             EXPECT_EQ(door.target, node.first_word + k + 1);
             ASSERT_GE(door.target, 1);
             ASSERT_LT(door.target, node_total);
-            ++doors_to[door.target];
+            ++doors_to[static_cast<std::size_t>(door.target)];
             EXPECT_EQ(node_table[door.target].parent, n);
             if (k > 0) {
                 const Door& before = node.doors[k - 1];
@@ -105,7 +105,7 @@ TEST(Story_tables, FormATreeNumberedBreadthFirst) {
     EXPECT_EQ(words, door_total);
     EXPECT_EQ(node_table[0].parent, 0);
     for (int n = 1; n < node_total; ++n) {
-        EXPECT_EQ(doors_to[n], 1) << "node " << n;
+        EXPECT_EQ(doors_to[static_cast<std::size_t>(n)], 1) << "node " << n;
     }
 }
 
@@ -215,7 +215,7 @@ TEST(Pages, ShowEachDoorsWordAtItsPlace) {
         const Page_text page = page_of(n);
         for (int k = 0; k < node.door_count; ++k) {
             const std::string word = door_words[node.first_word + k];
-            const auto at = static_cast<std::size_t>((node.doors[k].row - 1) * page_columns +
+            const auto at = static_cast<std::size_t>((node.doors[k].row - 1) * screen_columns +
                                                      node.doors[k].col - 1);
             EXPECT_EQ(std::string(page.begin() + static_cast<std::ptrdiff_t>(at),
                                   page.begin() + static_cast<std::ptrdiff_t>(at + word.size())),
@@ -233,8 +233,8 @@ TEST(Pages, BeginWithTheEndSignExactlyWhenTheyHaveNoDoors) {
 
 // A map image as cells, read as put_screen draws it.
 struct Map_cells {
-    std::array<std::uint8_t, page_cells> chars{};
-    std::array<std::uint8_t, page_cells> attrs{};
+    std::array<std::uint8_t, screen_cells> chars{};
+    std::array<std::uint8_t, screen_cells> attrs{};
 };
 
 Map_cells cells_of(const char* image) {
@@ -242,7 +242,7 @@ Map_cells cells_of(const char* image) {
     const auto* byte = reinterpret_cast<const std::uint8_t*>(image);
     std::uint8_t attr = 0;
     int count = 0;
-    while (*byte != 0 && count < page_cells) {
+    while (*byte != 0 && count < screen_cells) {
         if (*byte == '^') {
             attr = byte[1];
             byte += 2;
@@ -258,7 +258,7 @@ Map_cells cells_of(const char* image) {
 const char* const map_images[3] = {map_screen_1, map_screen_2, map_screen_3};
 
 int cell_of(int row, int col) {
-    return (row - 1) * page_columns + col - 1;
+    return (row - 1) * screen_columns + col - 1;
 }
 
 TEST(Screens, AreFullScreensInTheEscapeFormat) {
@@ -281,7 +281,7 @@ TEST(Screens, AreFullScreensInTheEscapeFormat) {
             }
             ++counted;
         }
-        EXPECT_EQ(counted, page_cells);
+        EXPECT_EQ(counted, screen_cells);
     }
 }
 

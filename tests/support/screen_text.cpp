@@ -21,7 +21,7 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 std::uint16_t cell(Cells cells, int row, int column) {
-    return cells[(row - 1) * display_columns + (column - 1)];
+    return cells[static_cast<std::size_t>((row - 1) * screen_columns + (column - 1))];
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ std::uint16_t cell_at(Cells cells, int row, int column) {
 std::string row_text(Cells cells, int row, int first, int last) {
     std::string out;
     for (int column = first; column <= last; ++column) {
-        append_utf8(out, cp437_to_unicode(cell(cells, row, column) & 0xFF));
+        append_utf8(out,
+                    cp437_to_unicode(static_cast<std::uint8_t>(cell(cells, row, column) & 0xFF)));
     }
     return out;
 }
@@ -57,16 +58,16 @@ std::string row_attributes(Cells cells, int row, int first, int last) {
 }
 
 std::uint8_t char_at(Cells cells, int row, int column) {
-    return cell(cells, row, column) & 0xFF;
+    return static_cast<std::uint8_t>(cell(cells, row, column) & 0xFF);
 }
 
 std::uint8_t attribute_at(Cells cells, int row, int column) {
-    return cell(cells, row, column) >> 8;
+    return static_cast<std::uint8_t>(cell(cells, row, column) >> 8);
 }
 
 std::string screen_text(Cells cells) {
     std::string out;
-    for (int row = 1; row <= display_rows; ++row) {
+    for (int row = 1; row <= screen_rows; ++row) {
         out += row_text(cells, row) + "\n";
     }
     return out;

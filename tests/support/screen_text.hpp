@@ -10,14 +10,14 @@
 
 namespace fenmoor::testing {
 
-using Cells = std::span<const std::uint16_t, display_cells>;
+using Cells = std::span<const std::uint16_t, screen_cells>;
 
 // Row `row` (from 1), columns `first` to `last` (from 1), as UTF-8 text.
-std::string row_text(Cells cells, int row, int first = 1, int last = display_columns);
+std::string row_text(Cells cells, int row, int first = 1, int last = screen_columns);
 // The same cells as the code page 437 bytes themselves.
-std::string row_bytes(Cells cells, int row, int first = 1, int last = display_columns);
+std::string row_bytes(Cells cells, int row, int first = 1, int last = screen_columns);
 // The same cells' attributes: two hex digits each, no separators.
-std::string row_attributes(Cells cells, int row, int first = 1, int last = display_columns);
+std::string row_attributes(Cells cells, int row, int first = 1, int last = screen_columns);
 // One cell, its character and its attribute.
 std::uint16_t cell_at(Cells cells, int row, int column);
 std::uint8_t char_at(Cells cells, int row, int column);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "state/story_tables.hpp"
+
 namespace fenmoor::storyc {
 
 namespace {
@@ -66,7 +68,7 @@ std::string story_tables_source(const Built_work& work) {
                std::to_string(node.map_number < 0 ? 0 : node.map_number) + ", " +
                std::to_string(node.doors.size()) + ", " + std::to_string(node.parent) + ", " +
                std::to_string(node.first_word) + ",\n     {";
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < most_doors; ++k) {
             if (static_cast<std::size_t>(k) < node.doors.size()) {
                 const Built_door& door = node.doors[static_cast<std::size_t>(k)];
                 out += "{" + std::to_string(door.row) + ", " + std::to_string(door.col) + ", " +
@@ -74,7 +76,7 @@ std::string story_tables_source(const Built_work& work) {
             } else {
                 out += "{0, 0, 0}";
             }
-            out += k < 7 ? ", " : "}},  // " + node.name + "\n";
+            out += k < most_doors - 1 ? ", " : "}},  // " + node.name + "\n";
         }
     }
     out += "};\n\nconst Node* const nodes[node_total] = {\n";

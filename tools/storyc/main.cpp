@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,18 @@ using namespace fenmoor::storyc;
 
 const char* const usage =
     "usage:\n"
-    "  storyc build [--data DIR] --story FILE --tables FILE.cpp --screens FILE.cpp\n"
+    "  storyc build --data DIR --story FILE --tables FILE.cpp --screens FILE.cpp\n"
     "               [--allow-missing-screens] [--no-shape]\n"
     "      check the whole work and write the story file and the generated tables and screens\n"
     "  storyc show [--data DIR] STORYFILE NODE\n"
-    "      print page NODE of a story file as the reader shows it\n"
-    "  storyc tree [--data DIR]\n"
+    "      print page NODE of a story file as the reader shows it, titled from DIR if given\n"
+    "  storyc tree --data DIR\n"
     "      print the tree of pages with their numbers and titles\n"
-    "DIR defaults to " FENMOOR_DEFAULT_DATA_DIR "\n";
+    "DIR is the work's data folder (data/ of the source tree).\n";
 
 struct Arguments {
     std::string command;
-    std::filesystem::path data = FENMOOR_DEFAULT_DATA_DIR;
+    std::optional<std::filesystem::path> data;
     std::string story, tables, screens;
     bool allow_missing_screens = false;
     bool check_shape = true;
@@ -104,10 +105,10 @@ bool write_file(const std::string& path, const std::string& bytes) {
 // end.
 std::size_t plain_size(const Page_text& page) {
     std::size_t size = 0;
-    for (int row = 0; row < page_rows; ++row) {
-        int length = page_columns;
+    for (int row = 0; row < screen_rows; ++row) {
+        int length = screen_columns;
         while (length > 0 &&
-               page[static_cast<std::size_t>(row * page_columns + length - 1)] == ' ') {
+               page[static_cast<std::size_t>(row * screen_columns + length - 1)] == ' ') {
             --length;
         }
         size += static_cast<std::size_t>(length) + 1;
@@ -116,7 +117,8 @@ std::size_t plain_size(const Page_text& page) {
 }
 
 int build(const Arguments& arguments) {
-    if (arguments.story.empty() || arguments.tables.empty() || arguments.screens.empty()) {
+    if (!arguments.data || arguments.story.empty() || arguments.tables.empty() ||
+        arguments.screens.empty()) {
         std::cerr << usage;
         return 2;
     }
@@ -129,7 +131,7 @@ int build(const Arguments& arguments) {
     options.check_shape = arguments.check_shape;
     options.allow_missing_screens = arguments.allow_missing_screens;
     Diagnostics diagnostics;
-    auto work = build_work(arguments.data, options, diagnostics);
+    auto work = build_work(*arguments.data, options, diagnostics);
     print_diagnostics(diagnostics);
     if (!work) {
         std::cerr << "storyc: the work was refused (" << diagnostics.list().size() << " fault"
@@ -152,11 +154,11 @@ int build(const Arguments& arguments) {
         longest = node.stream_length > longest->stream_length ? &node : longest;
         shortest = node.stream_length < shortest->stream_length ? &node : shortest;
     }
-    const std::size_t screens_bytes = work->nodes.size() * static_cast<std::size_t>(page_cells);
+    const std::size_t screens_bytes = work->nodes.size() * static_cast<std::size_t>(screen_cells);
     std::printf("storyc: %zu pages, %zu doors -> %s\n", work->nodes.size(), doors,
                 arguments.story.c_str());
     std::printf("  story file: %zu bytes (it must stay under %zu)\n", work->story.size(),
-                story_file_limit);
+                std::size_t{story_file_limit});
     std::printf(
         "  plain pages: %zu bytes as text lines, %zu as full screens; stored in %zu: %.1f%% of the "
         "text lines (%.2f : 1), %.1f%% of the screens\n",
@@ -214,23 +216,22 @@ int show(const Arguments& arguments) {
         }
     }
     std::string heading = "node " + std::to_string(wanted) + ", offset " + std::to_string(offset);
-    if (arguments.data != FENMOOR_DEFAULT_DATA_DIR ||
-        std::filesystem::exists(arguments.data / "pages")) {
+    if (arguments.data) {
         Diagnostics diagnostics;
-        auto tree = read_tree(arguments.data, diagnostics);
+        auto tree = read_tree(*arguments.data, diagnostics);
         if (tree && static_cast<std::size_t>(wanted) < tree->size()) {
             const Built_node& node = (*tree)[static_cast<std::size_t>(wanted)];
             heading += ": " + node.title + " (" + node.path + ")";
         }
     }
     std::printf("%s\n", heading.c_str());
-    std::string rule = "+" + std::string(page_columns, '-') + "+";
+    std::string rule = "+" + std::string(screen_columns, '-') + "+";
     std::printf("%s\n", rule.c_str());
-    for (int row = 0; row < page_rows; ++row) {
+    for (int row = 0; row < screen_rows; ++row) {
         std::string line = "|";
-        for (int col = 0; col < page_columns; ++col) {
-            line +=
-                to_utf8(cp437_to_unicode(page[static_cast<std::size_t>(row * page_columns + col)]));
+        for (int col = 0; col < screen_columns; ++col) {
+            line += to_utf8(
+                cp437_to_unicode(page[static_cast<std::size_t>(row * screen_columns + col)]));
         }
         std::printf("%s|\n", line.c_str());
     }
@@ -239,8 +240,12 @@ int show(const Arguments& arguments) {
 }
 
 int tree(const Arguments& arguments) {
+    if (!arguments.data) {
+        std::cerr << usage;
+        return 2;
+    }
     Diagnostics diagnostics;
-    auto nodes = read_tree(arguments.data, diagnostics);
+    auto nodes = read_tree(*arguments.data, diagnostics);
     print_diagnostics(diagnostics);
     if (!nodes) {
         return 1;

@@ -20,6 +20,12 @@ struct Step {
     std::uint8_t length = 0;
 };
 
+// Positions and states count in int (a step's `from` is -1 before the first); the tables take
+// them as indices.
+constexpr std::size_t slot(int index) {
+    return static_cast<std::size_t>(index);
+}
+
 constexpr int state_index(int p, int flag) {
     return 2 * p + flag;
 }
@@ -40,38 +46,39 @@ std::uint8_t digraph_code(std::uint8_t a, std::uint8_t b) {
 
 std::optional<std::vector<std::uint8_t>> encode_page(const Page_text& page) {
     constexpr int unreached = std::numeric_limits<int>::max();
-    constexpr int done = state_index(page_cells, 0);  // the page is full; the flag no longer counts
+    constexpr int done =
+        state_index(screen_cells, 0);  // the page is full; the flag no longer counts
 
-    // blanks[p]: how many blanks stand from p on without a break.
-    std::array<int, page_cells + 1> blanks{};
-    for (int p = page_cells - 1; p >= 0; --p) {
-        blanks[p] = page[p] == ' ' ? blanks[p + 1] + 1 : 0;
+    // blanks[slot(p)]: how many blanks stand from p on without a break.
+    std::array<int, screen_cells + 1> blanks{};
+    for (int p = screen_cells - 1; p >= 0; --p) {
+        blanks[slot(p)] = page[slot(p)] == ' ' ? blanks[slot(p + 1)] + 1 : 0;
     }
 
-    std::vector<int> cost(2 * (page_cells + 1), unreached);
-    std::vector<Step> step(2 * (page_cells + 1));
+    std::vector<int> cost(2 * (screen_cells + 1), unreached);
+    std::vector<Step> step(2 * (screen_cells + 1));
     auto offer = [&](int from, int p, int flag, std::uint8_t b0, std::uint8_t b1, int length) {
-        int to = p >= page_cells ? done : state_index(p, flag);
-        int total = cost[from] + length;
-        if (total < cost[to]) {
-            cost[to] = total;
-            step[to] = Step{from, {b0, b1}, static_cast<std::uint8_t>(length)};
+        int to = p >= screen_cells ? done : state_index(p, flag);
+        int total = cost[slot(from)] + length;
+        if (total < cost[slot(to)]) {
+            cost[slot(to)] = total;
+            step[slot(to)] = Step{from, {b0, b1}, static_cast<std::uint8_t>(length)};
         }
     };
 
-    cost[state_index(0, 1)] = 0;
-    for (int p = 0; p < page_cells; ++p) {
+    cost[slot(state_index(0, 1))] = 0;
+    for (int p = 0; p < screen_cells; ++p) {
         for (int flag = 0; flag <= 1; ++flag) {
             const int from = state_index(p, flag);
-            if (cost[from] == unreached) {
+            if (cost[slot(from)] == unreached) {
                 continue;
             }
-            const std::uint8_t here = page[p];
+            const std::uint8_t here = page[slot(p)];
             if (is_literal(here)) {
                 offer(from, p + 1, 0, here, 0, 1);
             }
-            if (p + 1 < page_cells) {
-                const std::uint8_t next = page[p + 1];
+            if (p + 1 < screen_cells) {
+                const std::uint8_t next = page[slot(p + 1)];
                 const int letter_code = next + space_letter_offset;
                 if (here == ' ' && letter_code <= 0xFF &&
                     is_space_letter_code(static_cast<std::uint8_t>(letter_code))) {
@@ -82,39 +89,39 @@ std::optional<std::vector<std::uint8_t>> encode_page(const Page_text& page) {
                 }
             }
             // Runs of 1 to 255 blanks; the count byte is 0x0A for a run of 11.
-            const int longest = std::min(blanks[p], longest_run);
+            const int longest = std::min(blanks[slot(p)], longest_run);
             for (int length = 1; length <= longest; ++length) {
                 offer(from, p + length, length - 1 == newline_code ? 1 : 0, run_code,
                       static_cast<std::uint8_t>(length - 1), 2);
             }
-            const int column = p % page_columns;
+            const int column = p % screen_columns;
             if (column == 0) {
                 if (flag == 1) {
-                    if (blanks[p] >= page_columns) {
-                        offer(from, p + page_columns, 1, newline_code, 0, 1);
+                    if (blanks[slot(p)] >= screen_columns) {
+                        offer(from, p + screen_columns, 1, newline_code, 0, 1);
                     }
                 } else {
                     offer(from, p, 1, newline_code, 0, 1);  // writes nothing, sets the flag
                 }
-            } else if (column == page_columns - 1) {
+            } else if (column == screen_columns - 1) {
                 if (flag == 0) {
                     offer(from, p, 1, newline_code, 0, 1);
                 }
-            } else if (blanks[p] >= page_columns - column) {
-                offer(from, p + page_columns - column, 1, newline_code, 0, 1);
+            } else if (blanks[slot(p)] >= screen_columns - column) {
+                offer(from, p + screen_columns - column, 1, newline_code, 0, 1);
             }
-            if (blanks[p] == page_cells - p) {
-                offer(from, page_cells, 0, fill_code, 0, 1);
+            if (blanks[slot(p)] == screen_cells - p) {
+                offer(from, screen_cells, 0, fill_code, 0, 1);
             }
         }
     }
-    if (cost[done] == unreached) {
+    if (cost[slot(done)] == unreached) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> stream;
-    for (int at = done; step[at].from >= 0; at = step[at].from) {
-        for (int k = step[at].length - 1; k >= 0; --k) {
-            stream.push_back(step[at].bytes[k]);
+    for (int at = done; step[slot(at)].from >= 0; at = step[slot(at)].from) {
+        for (int k = step[slot(at)].length - 1; k >= 0; --k) {
+            stream.push_back(step[slot(at)].bytes[slot(k)]);
         }
     }
     std::reverse(stream.begin(), stream.end());

@@ -250,13 +250,13 @@ std::optional<Page_source> read_page(const std::filesystem::path& path,
     // The body: the page as it stands on the screen.
     page.body_line = static_cast<int>(at) + 2;
     std::fill(page.text.begin(), page.text.end() - 1, static_cast<std::uint8_t>(' '));
-    page.text[page_cells] = 0;
+    page.text[screen_cells] = 0;
     std::vector<bool> declared_used(page.door_lines.size(), false);
     int row = 0;
     for (std::size_t i = at + 1; i < lines->size(); ++i) {
         const Source_line& line = (*lines)[i];
         ++row;
-        if (row > page_rows) {
+        if (row > screen_rows) {
             if (std::any_of(line.text.begin(), line.text.end(),
                             [](char32_t c) { return !is_blank(c); })) {
                 fail(line.number, 1, "the page has more than 25 rows");
@@ -325,7 +325,7 @@ std::optional<Page_source> read_page(const std::filesystem::path& path,
                 page.doors.push_back(place);
                 continue;
             }
-            if (col >= page_columns) {
+            if (col >= screen_columns) {
                 fail(line.number, file_column,
                      "the line is longer than 80 columns (page row " + std::to_string(row) + ")");
                 line_good = false;
@@ -343,7 +343,7 @@ std::optional<Page_source> read_page(const std::filesystem::path& path,
             if (in_door) {
                 place.word.push_back(static_cast<char>(*byte));
             }
-            page.text[static_cast<std::size_t>((row - 1) * page_columns + col)] = *byte;
+            page.text[static_cast<std::size_t>((row - 1) * screen_columns + col)] = *byte;
             ++col;
         }
         if (line_good && in_door) {

@@ -46,9 +46,9 @@ struct Page_source {
 std::optional<Page_source> read_page(const std::filesystem::path& path,
                                      const std::string& shown_path, Diagnostics& diagnostics);
 
-// The rules for a title and a door word, shared with the checks on the built tables. Each gives
-// the 0-based index of the offending character (or the length when the length is wrong) and a
-// message, or nothing when the text is good.
+// The rules for a title and a door word, as read_page applies them. Each gives the 0-based index
+// of the offending character (or the length when the length is wrong) and a message, or nothing
+// when the text is good.
 struct Text_fault {
     int index = 0;
     std::string message;

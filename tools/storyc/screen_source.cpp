@@ -145,20 +145,20 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     }
     screen.chars_line = static_cast<int>(at) + 2;
     std::size_t first = at + 1;
-    if (first + page_rows > lines->size()) {
+    if (first + screen_rows > lines->size()) {
         fail(static_cast<int>(lines->size()), 1, "the characters need 25 rows after 'chars:'");
         return std::nullopt;
     }
-    for (int row = 0; row < page_rows; ++row) {
+    for (int row = 0; row < screen_rows; ++row) {
         const Source_line& line = (*lines)[first + static_cast<std::size_t>(row)];
         if (line.bad_utf8_column != 0) {
             fail(line.number, line.bad_utf8_column, "this is not UTF-8 text");
             continue;
         }
-        if (line.text.size() > static_cast<std::size_t>(page_columns)) {
-            fail(line.number, page_columns + 1, "the row is longer than 80 columns");
+        if (line.text.size() > static_cast<std::size_t>(screen_columns)) {
+            fail(line.number, screen_columns + 1, "the row is longer than 80 columns");
         }
-        for (int col = 0; col < page_columns; ++col) {
+        for (int col = 0; col < screen_columns; ++col) {
             char32_t c = static_cast<std::size_t>(col) < line.text.size()
                              ? line.text[static_cast<std::size_t>(col)]
                              : U' ';
@@ -172,10 +172,10 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
                 fail(line.number, col + 1, "a screen image cannot hold the character '^'");
                 continue;
             }
-            screen.chars[static_cast<std::size_t>(row * page_columns + col)] = *byte;
+            screen.chars[static_cast<std::size_t>(row * screen_columns + col)] = *byte;
         }
     }
-    std::size_t attrs_at = first + page_rows;
+    std::size_t attrs_at = first + screen_rows;
     if (attrs_at >= lines->size() || (*lines)[attrs_at].text != U"attrs:") {
         fail(attrs_at < lines->size() ? (*lines)[attrs_at].number : static_cast<int>(lines->size()),
              1, "'attrs:' must follow the 25 rows of characters");
@@ -183,19 +183,19 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     }
     screen.attrs_line = static_cast<int>(attrs_at) + 2;
     first = attrs_at + 1;
-    if (first + page_rows > lines->size()) {
+    if (first + screen_rows > lines->size()) {
         fail(static_cast<int>(lines->size()), 1, "the attributes need 25 rows after 'attrs:'");
         return std::nullopt;
     }
-    for (int row = 0; row < page_rows; ++row) {
+    for (int row = 0; row < screen_rows; ++row) {
         const Source_line& line = (*lines)[first + static_cast<std::size_t>(row)];
-        if (line.text.size() != static_cast<std::size_t>(page_columns)) {
+        if (line.text.size() != static_cast<std::size_t>(screen_columns)) {
             fail(line.number, 1,
                  "a row of attributes is exactly 80 legend letters; this one has " +
                      std::to_string(line.text.size()));
             continue;
         }
-        for (int col = 0; col < page_columns; ++col) {
+        for (int col = 0; col < screen_columns; ++col) {
             auto found = legend.find(line.text[static_cast<std::size_t>(col)]);
             if (found == legend.end()) {
                 fail(line.number, col + 1,
@@ -203,10 +203,10 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
                          " is not in the legend");
                 continue;
             }
-            screen.attrs[static_cast<std::size_t>(row * page_columns + col)] = found->second;
+            screen.attrs[static_cast<std::size_t>(row * screen_columns + col)] = found->second;
         }
     }
-    for (std::size_t i = first + page_rows; i < lines->size(); ++i) {
+    for (std::size_t i = first + screen_rows; i < lines->size(); ++i) {
         if (!(*lines)[i].text.empty()) {
             fail((*lines)[i].number, 1, "nothing follows the 25 rows of attributes");
             break;
@@ -222,7 +222,7 @@ std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostic
     std::string image;
     bool good = true;
     int current = -1;
-    for (int cell = 0; cell < page_cells; ++cell) {
+    for (int cell = 0; cell < screen_cells; ++cell) {
         const std::uint8_t c = screen.chars[static_cast<std::size_t>(cell)];
         const std::uint8_t a = screen.attrs[static_cast<std::size_t>(cell)];
         if (c == 0x00 || c == escape) {
@@ -231,7 +231,7 @@ std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostic
             good = false;
         }
         if (a == 0x00 || a == escape) {
-            diagnostics.error(screen.path, screen.attrs_line + cell / page_columns,
+            diagnostics.error(screen.path, screen.attrs_line + cell / screen_columns,
                               Screen_source::column_of(cell),
                               "a screen image cannot set this attribute");
             good = false;
@@ -249,38 +249,19 @@ std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostic
     return image;
 }
 
-Screen_cells unescape_image(const std::string& image) {
-    Screen_cells cells;
-    std::uint8_t attr = 0x07;
-    for (std::size_t i = 0; i < image.size() && cells.counted < page_cells; ++i) {
-        auto byte = static_cast<std::uint8_t>(image[i]);
-        if (byte == 0) {
-            break;
-        }
-        if (byte == escape && i + 1 < image.size()) {
-            attr = static_cast<std::uint8_t>(image[++i]);
-            continue;
-        }
-        cells.chars[static_cast<std::size_t>(cells.counted)] = byte;
-        cells.attrs[static_cast<std::size_t>(cells.counted)] = attr;
-        ++cells.counted;
-    }
-    return cells;
-}
-
 std::vector<Map_place> take_map_nodes(Screen_source& map, Diagnostics& diagnostics) {
     std::vector<Map_place> places;
     auto is_digit = [](std::uint8_t b) { return b >= '0' && b <= '9'; };
-    for (int row = 0; row < page_rows; ++row) {
+    for (int row = 0; row < screen_rows; ++row) {
         int col = 0;
-        while (col < page_columns) {
-            const int cell = row * page_columns + col;
+        while (col < screen_columns) {
+            const int cell = row * screen_columns + col;
             if (!is_digit(map.chars[static_cast<std::size_t>(cell)])) {
                 ++col;
                 continue;
             }
             int length = 0;
-            while (col + length < page_columns &&
+            while (col + length < screen_columns &&
                    is_digit(map.chars[static_cast<std::size_t>(cell + length)])) {
                 ++length;
             }
@@ -300,10 +281,10 @@ std::vector<Map_place> take_map_nodes(Screen_source& map, Diagnostics& diagnosti
     }
     // Each block must stand alone: three blocks, not part of a longer bar.
     for (const Map_place& place : places) {
-        const int middle = (place.row - 1) * page_columns + place.col - 1;
+        const int middle = (place.row - 1) * screen_columns + place.col - 1;
         const bool joined_left =
             place.col - 3 >= 0 && map.chars[static_cast<std::size_t>(middle - 2)] == full_block;
-        const bool joined_right = place.col + 1 < page_columns &&
+        const bool joined_right = place.col + 1 < screen_columns &&
                                   map.chars[static_cast<std::size_t>(middle + 2)] == full_block;
         if (joined_left || joined_right) {
             diagnostics.error(
@@ -318,10 +299,10 @@ std::vector<Map_place> take_map_nodes(Screen_source& map, Diagnostics& diagnosti
 void check_map_lines(const Screen_source& map, const std::vector<Map_place>& places,
                      const std::vector<int>& parent_of, const std::vector<bool>& is_root,
                      Diagnostics& diagnostics) {
-    std::array<int, page_cells> block_of;  // the node whose block covers a cell, or -1
+    std::array<int, screen_cells> block_of;  // the node whose block covers a cell, or -1
     block_of.fill(-1);
     for (const Map_place& place : places) {
-        const int middle = (place.row - 1) * page_columns + place.col - 1;
+        const int middle = (place.row - 1) * screen_columns + place.col - 1;
         for (int k = -1; k <= 1; ++k) {
             block_of[static_cast<std::size_t>(middle + k)] = place.node;
         }
@@ -333,26 +314,26 @@ void check_map_lines(const Screen_source& map, const std::vector<Map_place>& pla
         return arms_of(map.chars[static_cast<std::size_t>(cell)]);
     };
     auto neighbour = [](int cell, unsigned arm) {
-        const int row = cell / page_columns;
-        const int col = cell % page_columns;
+        const int row = cell / screen_columns;
+        const int col = cell % screen_columns;
         switch (arm) {
             case up:
-                return row > 0 ? cell - page_columns : -1;
+                return row > 0 ? cell - screen_columns : -1;
             case down:
-                return row < page_rows - 1 ? cell + page_columns : -1;
+                return row < screen_rows - 1 ? cell + screen_columns : -1;
             case left:
                 return col > 0 ? cell - 1 : -1;
             default:
-                return col < page_columns - 1 ? cell + 1 : -1;
+                return col < screen_columns - 1 ? cell + 1 : -1;
         }
     };
     auto name_of = [](int node) { return "node " + std::to_string(node); };
 
-    std::array<int, page_cells> piece_of;
+    std::array<int, screen_cells> piece_of;
     piece_of.fill(-1);
     // Each piece: the blocks it touches; per node, the pieces that touch it.
     std::vector<std::vector<int>> touched;
-    for (int start = 0; start < page_cells; ++start) {
+    for (int start = 0; start < screen_cells; ++start) {
         if (line_arms(start) == 0 || piece_of[static_cast<std::size_t>(start)] >= 0) {
             continue;
         }
@@ -434,7 +415,7 @@ void check_map_lines(const Screen_source& map, const std::vector<Map_place>& pla
             }
         }
         if (!joined) {
-            const int middle = (place.row - 1) * page_columns + place.col - 1;
+            const int middle = (place.row - 1) * screen_columns + place.col - 1;
             diagnostics.error(
                 map.path, map.line_of(middle), place.col,
                 name_of(place.node) + " is not joined by a line to its parent, " + name_of(parent));

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "diagnostics.hpp"
-#include "page/story_codes.hpp"
+#include "seam/far_address.hpp"
 
 namespace fenmoor::storyc {
 
 struct Screen_source {
-    std::string path;                              // as messages name it
-    std::array<std::uint8_t, page_cells> chars{};  // CP437
-    std::array<std::uint8_t, page_cells> attrs{};
+    std::string path;                                // as messages name it
+    std::array<std::uint8_t, screen_cells> chars{};  // CP437
+    std::array<std::uint8_t, screen_cells> attrs{};
     int chars_line = 0;  // file line of row 1 of the characters
     int attrs_line = 0;  // file line of row 1 of the attributes
 
-    int line_of(int cell) const { return chars_line + cell / page_columns; }
-    static int column_of(int cell) { return cell % page_columns + 1; }
+    int line_of(int cell) const { return chars_line + cell / screen_columns; }
+    static int column_of(int cell) { return cell % screen_columns + 1; }
 };
 
 std::optional<Screen_source> read_screen(const std::filesystem::path& path,
@@ -32,14 +32,6 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
 // attribute changes, starting with one; 2000 characters. Refuses the character '^' and the
 // attributes 0x00 and 0x5E, which the format cannot carry.
 std::optional<std::string> escaped_image(const Screen_source& screen, Diagnostics& diagnostics);
-
-// The characters of an image in the escape format, back in cells: for checking what was made.
-struct Screen_cells {
-    std::array<std::uint8_t, page_cells> chars{};
-    std::array<std::uint8_t, page_cells> attrs{};
-    int counted = 0;  // characters before the NUL
-};
-Screen_cells unescape_image(const std::string& image);
 
 // On a map, each node's block is written as its number in three digits. Finds them, replaces each
 // with three full blocks, and gives every node's place: the middle digit's cell.

@@ -9,13 +9,13 @@
 #include "page_encoder.hpp"
 #include "page_source.hpp"
 #include "screen_source.hpp"
+#include "state/story_tables.hpp"
 #include "text_file.hpp"
 
 namespace fenmoor::storyc {
 
 namespace {
 
-constexpr int most_doors_on_a_page = 8;
 constexpr std::uint8_t e_grave = 0x8A;
 
 struct Page_set {
@@ -135,10 +135,9 @@ std::optional<std::vector<Built_node>> number_pages(const Page_set& set, Diagnos
             nodes[static_cast<std::size_t>(door.target)].parent = static_cast<int>(n);
             nodes[static_cast<std::size_t>(door.target)].depth = nodes[n].depth + 1;
         }
-        if (nodes[n].doors.size() > static_cast<std::size_t>(most_doors_on_a_page)) {
+        if (nodes[n].doors.size() > static_cast<std::size_t>(most_doors)) {
             const Page_source& page = *order[n];
-            diagnostics.error(page.path, page.doors[most_doors_on_a_page].line,
-                              page.doors[most_doors_on_a_page].column,
+            diagnostics.error(page.path, page.doors[most_doors].line, page.doors[most_doors].column,
                               "a page holds at most 8 doors; this is the ninth");
         }
     }
@@ -226,7 +225,7 @@ void read_screens(const std::filesystem::path& data_dir, const Build_options& op
                                   "the maps are drawn for a start page with four branches");
             } else {
                 for (const Map_place& place : places) {
-                    const int cell = (place.row - 1) * page_columns + place.col - 1;
+                    const int cell = (place.row - 1) * screen_columns + place.col - 1;
                     const int line = source->line_of(cell);
                     if (place.node >= static_cast<int>(work.nodes.size())) {
                         diagnostics.error(screen.path, line, place.col,
@@ -308,9 +307,10 @@ void check_shape(const std::filesystem::path& data_dir, const Page_set& set,
         doors += static_cast<int>(node.doors.size());
         ++with_count[static_cast<int>(node.doors.size())];
     }
-    if (nodes.size() != 106 || doors != 105) {
+    if (nodes.size() != node_total || doors != door_total) {
         diagnostics.error(pages_dir, 0, 0,
-                          "the work has 106 pages and 105 doors; these pages make " +
+                          "the work has " + std::to_string(node_total) + " pages and " +
+                              std::to_string(door_total) + " doors; these pages make " +
                               std::to_string(nodes.size()) + " pages and " + std::to_string(doors) +
                               " doors");
         return;  // the figures below name nodes that may not exist
@@ -513,7 +513,7 @@ void check_tables(const Built_work& work, bool check_shape, Diagnostics& diagnos
                              std::pair(node.doors[k - 1].row, node.doors[k - 1].col)) {
                 fault(n, "the doors are not in reading order");
             }
-            if (door.col + static_cast<int>(door.word.size()) - 1 > page_columns) {
+            if (door.col + static_cast<int>(door.word.size()) - 1 > screen_columns) {
                 fault(n, "a door word runs past column 80");
             }
         }
@@ -533,7 +533,8 @@ void check_tables(const Built_work& work, bool check_shape, Diagnostics& diagnos
             continue;
         }
         for (const Built_door& door : node.doors) {
-            const auto at = static_cast<std::size_t>((door.row - 1) * page_columns + door.col - 1);
+            const auto at =
+                static_cast<std::size_t>((door.row - 1) * screen_columns + door.col - 1);
             if (std::string(page.begin() + static_cast<std::ptrdiff_t>(at),
                             page.begin() + static_cast<std::ptrdiff_t>(at + door.word.size())) !=
                 door.word) {
@@ -611,8 +612,8 @@ std::optional<Built_work> build_work(const std::filesystem::path& data_dir,
         }
         diagnostics.error(set->pages_dir, 0, 0,
                           "the story file takes " + std::to_string(work.story.size()) +
-                              " bytes; it must stay under 65280, so " +
-                              std::to_string(work.story.size() - story_file_limit + 1) +
+                              " bytes; it must stay under " + std::to_string(story_file_limit) +
+                              ", so " + std::to_string(work.story.size() - story_file_limit + 1) +
                               " bytes must go. The longest pages, in bytes: " + longest);
     }
     read_screens(data_dir, options, work, diagnostics);

@@ -85,6 +85,5 @@ inline constexpr std::array<Screen_file, 8> screen_files = {{
     {"maps/map3.txt", "map_screen_3"},
 }};
 inline constexpr int first_map_screen = 5;
-inline constexpr std::size_t story_file_limit = 65280;  // the file is smaller than this
 
 }  // namespace fenmoor::storyc

@@ -116,7 +116,7 @@ void install(int terminal, const std::string& leave_text, const std::string& ent
     struct sigaction action {};
     action.sa_handler = end_with_default;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
     for (int signal_number : ending_signals) {
         struct sigaction previous {};
         ::sigaction(signal_number, &action, &previous);

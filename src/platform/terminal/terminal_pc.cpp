@@ -165,16 +165,7 @@ std::uint8_t Terminal_pc::read_key() {
         pending_key_.reset();
         return scan_code;
     }
-    touch_screen();
-    if (screen_ != Screen::taken) {
-        // Only a refused display gets here; the terminal is in its own modes.
-        std::fflush(stdout);
-        unsigned char byte = 0;
-        if (::read(STDIN_FILENO, &byte, 1) != 1) {
-            end_of_input();
-        }
-        return byte;
-    }
+    touch_screen();  // a refused display ends the program before any key is read
     int keyless_waits = 0;
     for (;;) {
         present();
@@ -211,7 +202,7 @@ std::uint8_t Terminal_pc::read_key() {
 // --- Drawing ------------------------------------------------------------------------------------
 
 bool Terminal_pc::window_large_enough() const {
-    return COLS >= display_columns && LINES >= display_rows;
+    return COLS >= screen_columns && LINES >= screen_rows;
 }
 
 void Terminal_pc::present() {
@@ -229,18 +220,19 @@ void Terminal_pc::present() {
         notice_shown_ = false;
     }
     auto cells = shown_cells();
-    for (int index = 0; index < display_cells; ++index) {
-        if (cells[index] != sent_[index]) {
-            draw_cell(index, cells[index]);
-            sent_[index] = cells[index];
+    for (int index = 0; index < screen_cells; ++index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (cells[at] != sent_[at]) {
+            draw_cell(index, cells[at]);
+            sent_[at] = cells[at];
         }
     }
     refresh();
 }
 
 void Terminal_pc::draw_size_notice() {
-    std::string notice = "Fenmoor needs a window of at least " + std::to_string(display_columns) +
-                         "x" + std::to_string(display_rows) + "; this one is " +
+    std::string notice = "Fenmoor needs a window of at least " + std::to_string(screen_columns) +
+                         "x" + std::to_string(screen_rows) + "; this one is " +
                          std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
     std::vector<std::string> lines = wrapped(notice, COLS > 0 ? COLS : 1);
     erase();
@@ -269,8 +261,8 @@ short Terminal_pc::colour_pair(int foreground, int background) {
 }
 
 void Terminal_pc::draw_cell(int index, std::uint16_t cell) {
-    int row = index / display_columns;
-    int column = index % display_columns;
+    int row = index / screen_columns;
+    int column = index % screen_columns;
     auto character = static_cast<std::uint8_t>(cell & 0xFF);
     Cell_style style = cell_style(static_cast<std::uint8_t>(cell >> 8), palette_);
     attr_t attributes = A_NORMAL;

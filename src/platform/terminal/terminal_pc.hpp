@@ -56,7 +56,7 @@ class Terminal_pc : public Emulated_pc {
     Screen screen_ = Screen::untouched;
     // What the terminal shows of each cell; unknown_cell where it must be drawn again.
     static constexpr std::uint32_t unknown_cell = 0xFFFFFFFF;
-    std::array<std::uint32_t, display_cells> sent_{};
+    std::array<std::uint32_t, screen_cells> sent_{};
     bool notice_shown_ = false;
     bool redraw_whole_ = true;
     std::optional<std::uint8_t> pending_key_;

@@ -34,7 +34,7 @@ int number(const char* name) {
 }  // namespace
 
 Display_adapter adapter_for(const Terminal_facts& facts) {
-    if (facts.width < display_columns) {
+    if (facts.width < screen_columns) {
         return forty_column_display;
     }
     if (facts.colours < 8 || facts.no_colour) {

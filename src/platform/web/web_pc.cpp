@@ -116,9 +116,9 @@ std::uint8_t Web_pc::read_key() {
 
 void Web_pc::present() {
     std::vector<Cell_change> changes;
-    changes.reserve(display_cells);
+    changes.reserve(screen_cells);
     auto cells = shown_cells();
-    for (int index = 0; index < display_cells; ++index) {
+    for (std::size_t index = 0; index < cells.size(); ++index) {
         if (!presented_once_ || cells[index] != presented_[index]) {
             changes.push_back({static_cast<std::uint16_t>(index), cells[index]});
             presented_[index] = cells[index];

@@ -51,7 +51,7 @@ class Web_pc : public Emulated_pc {
     Dos_files work_files_;
     bool saves_kept_;
     std::vector<int> saves_being_written_;  // handles opened for writing, not closed yet
-    std::array<std::uint16_t, display_cells> presented_{};
+    std::array<std::uint16_t, screen_cells> presented_{};
     bool presented_once_ = false;
 };
 

@@ -74,7 +74,7 @@ const Style_case style_cases[] = {
     {"MonoBrightColourAttributeShowsBright", 0x1F, mono, Cell_style{.bold = true}},
 };
 
-class Cell_styles : public testing::TestWithParam<Style_case> {};
+class Cell_styles : public ::testing::TestWithParam<Style_case> {};
 
 TEST_P(Cell_styles, MatchTheOldDisplay) {
     const Style_case& style = GetParam();
@@ -88,8 +88,8 @@ TEST_P(Cell_styles, MatchTheOldDisplay) {
     EXPECT_EQ(got.invisible, style.expected.invisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, Cell_styles, testing::ValuesIn(style_cases),
-                         case_name<Style_case>);
+INSTANTIATE_TEST_SUITE_P(Attributes, Cell_styles, ::testing::ValuesIn(style_cases),
+                         testing::Case_name());
 
 }  // namespace
 }  // namespace fenmoor

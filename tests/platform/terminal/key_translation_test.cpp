@@ -70,19 +70,20 @@ const Key_case key_cases[] = {
     {"CharacterWithoutOldByte", false, U'€', none()},
 };
 
-class Key_translation : public testing::TestWithParam<Key_case> {};
+class Key_translation : public ::testing::TestWithParam<Key_case> {};
 
 TEST_P(Key_translation, GivesThePcBytes) {
     const Key_case& key = GetParam();
     Pc_key_bytes got = key.is_key_code ? translate_key_code(key.value)
                                        : translate_character(static_cast<char32_t>(key.value));
     ASSERT_EQ(got.count, key.expected.count);
-    for (int at = 0; at < got.count; ++at) {
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got.count); ++at) {
         EXPECT_EQ(got.bytes[at], key.expected.bytes[at]) << "byte " << at;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, testing::ValuesIn(key_cases), case_name<Key_case>);
+INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, ::testing::ValuesIn(key_cases),
+                         testing::Case_name());
 
 }  // namespace
 }  // namespace fenmoor

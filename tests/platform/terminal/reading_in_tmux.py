@@ -39,20 +39,20 @@ Door = collections.namedtuple("Door", "word row column")
 Page = collections.namedtuple("Page", "name row text doors title")
 
 START = Page("start", 1, "F E N M O O R",
-             (Door("road", 4, 49), Door("wings", 8, 32), Door("peat-smoke,", 18, 43),
+             (Door("road", 4, 49), Door("wings", 8, 32), Door("peat-smoke", 18, 43),
               Door("weather", 24, 72)),
-             "Where the Fen Comes Up to the Moor")
+             "At the Moor's Foot, Looking East")
 CAUSEWAY = Page("causeway", 2, "SETTING OUT",
-                (Door("westward", 14, 23), Door("window", 15, 19), Door("drove", 16, 39)),
+                (Door("eastward", 14, 23), Door("window", 15, 19), Door("drove", 16, 39)),
                 "Setting Out on the Causeway at Dusk")
-ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway starts to go under.",
+ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway started to go under.",
                   (Door("milestone", 13, 43), Door("lengthman", 15, 45),
                    Door("footprints", 17, 39), Door("mere", 19, 33)),
-                  "Where the Road Goes Under the Flood")
+                  "A Mile Out, the Stones Go Under")
 WINGS = Page("wings", 1, "W I N G S",
-             (Door("voices", 13, 38), Door("starlings", 19, 23), Door("feather", 25, 38)),
-             "Wings at the Edge of Evening")
-PEAT = Page("peat", 1, "That's my smoke you saw.", (Door("homeward", 23, 30),),
+             (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
+             "Wings: Seventh of March, at Dusk")
+PEAT = Page("peat", 1, "That's my smoke you saw.", (Door("nothing", 21, 53),),
             "The Peat-Cutter Talks Through His Work")
 WEATHER = Page("weather", 2, "W E A T H E R", (Door("cloud", 23, 48),),
                "Weather: The Climb Out of the Fen")
@@ -265,7 +265,7 @@ class Reading(ReaderSession):
         rows = session.styled_rows()
         self.assertTrue(shows_in(rows, 1, 34, "F E N M O O R", TEXT))
         self.assertTrue(shows_in(rows, 3, 7, "You come down off the heather", TEXT))
-        self.assertTrue(shows_in(rows, 25, 22, "and wind. Choose.", TEXT))
+        self.assertTrue(shows_in(rows, 25, 7, "out of cloud and cold,", TEXT))
         self.assertEqual(outside_doors_not_in_text(rows, START), [])
         self.assertTrue(session.alternate_screen())
 

@@ -40,7 +40,7 @@ const Display_case display_cases[] = {
     {"ShortIsNotRefused", terminal(80, 24, 256), colour_display, Cell_palette::sixteen_colours},
 };
 
-class Displays : public testing::TestWithParam<Display_case> {};
+class Displays : public ::testing::TestWithParam<Display_case> {};
 
 TEST_P(Displays, ComeFromTheTerminal) {
     const Display_case& display = GetParam();
@@ -52,8 +52,8 @@ TEST_P(Displays, ComeFromTheTerminal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Displays, testing::ValuesIn(display_cases),
-                         case_name<Display_case>);
+INSTANTIATE_TEST_SUITE_P(Terminals, Displays, ::testing::ValuesIn(display_cases),
+                         testing::Case_name());
 
 struct Padding_case {
     std::string name;
@@ -69,14 +69,14 @@ const Padding_case padding_cases[] = {
     {"UnclosedMarkKept", "x$<5", "x$<5"},
 };
 
-class Padding : public testing::TestWithParam<Padding_case> {};
+class Padding : public ::testing::TestWithParam<Padding_case> {};
 
 TEST_P(Padding, IsTakenOut) {
     EXPECT_EQ(without_padding(GetParam().text), GetParam().plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, Padding, testing::ValuesIn(padding_cases),
-                         case_name<Padding_case>);
+INSTANTIATE_TEST_SUITE_P(Strings, Padding, ::testing::ValuesIn(padding_cases),
+                         testing::Case_name());
 
 }  // namespace
 }  // namespace fenmoor

@@ -71,7 +71,7 @@ class Fake_page : public Page {
     [[noreturn]] void ended(int status) override { throw Page_ended{status}; }
 
     // What the page shows: every cell as last presented; 0 where nothing was drawn yet.
-    std::array<std::uint16_t, display_cells> picture{};
+    std::array<std::uint16_t, screen_cells> picture{};
     std::vector<std::size_t> change_counts;  // the cells sent with each present
     int waits = 0;
     int syncs = 0;

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     } catch (const fenmoor::Program_exit&) {
     }
     auto cells = pc.shown_cells();
-    for (int index = 0; index < fenmoor::display_cells; ++index) {
-        std::printf("%04x%c", cells[index], index % fenmoor::display_columns == 79 ? '\n' : ' ');
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        bool row_ends = (index + 1) % fenmoor::screen_columns == 0;
+        std::printf("%04x%c", cells[index], row_ends ? '\n' : ' ');
     }
 }

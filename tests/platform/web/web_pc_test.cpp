@@ -96,7 +96,7 @@ TEST(Web_pc, SendsEveryCellFirstThenOnlyTheChangedOnesBeforeEachWait) {
     pc.write_video(colour_video_memory + 158, 0x4E00 | 'n');
     pc.write_video(colour_video_memory, 0x1F00 | 'F');  // the same again: nothing to send
     EXPECT_EQ(pc.read_key(), 'b');
-    EXPECT_EQ(visit.page.change_counts, (std::vector<std::size_t>{display_cells, 2}));
+    EXPECT_EQ(visit.page.change_counts, (std::vector<std::size_t>{screen_cells, 2}));
     EXPECT_TRUE(
         std::equal(visit.page.picture.begin(), visit.page.picture.end(), pc.shown_cells().begin()));
 }
