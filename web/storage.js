@@ -1,7 +1,8 @@
 // The reader's files: the story file fetched into a folder of its own, and the saves folder kept
-// in the browser's IndexedDB, filled from it before the program starts and written back after
-// every save, all while the WebAssembly module compiles. Without IndexedDB (a private window, storage switched off) the saves folder stays
-// in memory, and the program is told so: a save then fails with the reader's own report.
+// in the browser's IndexedDB, filled from it before the program starts (both while the
+// WebAssembly module compiles) and written back after every save. Without IndexedDB (a private
+// window, storage switched off) the saves folder stays in memory, and the program is told so: a
+// save then fails with the reader's own report.
 
 var fenmoorStorage = (function () {
   var savesFolder = '/saves';  // the program's browser_saves_folder

@@ -76,13 +76,13 @@ std::optional<char32_t> single_character(std::string_view text) {
     if (length == 0 || text.size() != length) {
         return std::nullopt;
     }
-    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t character = length == 1 ? lead : static_cast<char32_t>(lead & (0x7Fu >> length));
     for (std::size_t at = 1; at < length; ++at) {
         auto next = static_cast<unsigned char>(text[at]);
         if ((next & 0xC0) != 0x80) {
             return std::nullopt;
         }
-        character = (character << 6) | (next & 0x3F);
+        character = (character << 6) | (next & 0x3Fu);
     }
     return character;
 }
