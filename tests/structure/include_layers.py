@@ -7,8 +7,8 @@ The core (src/reader, src/aids, src/page, src/screen, src/state) includes only i
 
 The machine (the files directly in src/platform) includes only itself and the seam; a front end
 (a folder under src/platform) may include anything in src/. Operating-system and terminal
-headers (POSIX, ncurses, the browser's toolchain) appear only under src/platform and
-tests/platform.
+headers (POSIX, ncurses, the browser's toolchain) appear only under src/platform and the
+platform's tests and benchmarks (tests/platform, bench/platform).
 
 Usage: include_layers.py SOURCE_ROOT
 Prints every include that breaks a rule, as FILE:LINE: ..., and exits 1 when there is one."""
@@ -50,7 +50,7 @@ STANDARD = set(
 
 # Headers of the operating system, the terminal and the browser's toolchain.
 SYSTEM = re.compile(
-    r"^(sys/.*|unistd\.h|fcntl\.h|termios\.h|signal\.h|langinfo\.h|poll\.h|pwd\.h|dirent\.h|"
+    r"^(sys/.*|unistd\.h|fcntl\.h|termios\.h|signal\.h|langinfo\.h|poll\.h|pty\.h|pwd\.h|dirent\.h|"
     r"pthread\.h|dlfcn\.h|spawn\.h|curses\.h|ncurses.*|term\.h|emscripten.*)$"
 )
 
@@ -100,11 +100,11 @@ def check_source(root, path, problems):
 
 def check_other(root, path, problems):
     top = path.relative_to(root).parts
-    in_platform_tests = top[0] == "tests" and len(top) > 1 and top[1] == "platform"
+    of_the_platform = top[0] in ("tests", "bench") and len(top) > 1 and top[1] == "platform"
     for number, angled, name in includes(path):
-        if angled and SYSTEM.match(name) and not in_platform_tests:
+        if angled and SYSTEM.match(name) and not of_the_platform:
             problems.append(f"{path.relative_to(root)}:{number}: <{name}> belongs in "
-                            f"src/platform or its tests")
+                            f"src/platform or its tests and benchmarks")
 
 
 def sources(folder):

@@ -25,6 +25,8 @@ CLEAN = {
         '#include <curses.h>\n#include "platform/emulated_pc.hpp"\n#include "reader/startup.hpp"\n'
     ),
     "tests/platform/terminal/key_test.cpp": "#include <curses.h>\n",
+    "bench/platform/terminal/bytes_bench.cpp": "#include <pty.h>\n#include <unistd.h>\n",
+    "bench/reader_bench.cpp": '#include <fstream>\n#include "page/show_page.hpp"\n',
     "tests/reader/startup_test.cpp": '#include <gtest/gtest.h>\n#include "support/keys.hpp"\n',
     "tools/storyc/main.cpp": '#include <filesystem>\n#include "work.hpp"\n',
 }
@@ -44,6 +46,8 @@ BROKEN = {
     "a test outside the platform's includes curses": (
         "tests/reader/startup_test.cpp", "#include <curses.h>"),
     "a tool includes a POSIX header": ("tools/storyc/main.cpp", "#include <unistd.h>"),
+    "a benchmark outside the platform's includes a POSIX header": (
+        "bench/reader_bench.cpp", "#include <unistd.h>"),
 }
 
 

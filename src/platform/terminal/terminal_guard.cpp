@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_guard.hpp"
 
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +12,9 @@ namespace fenmoor::terminal_guard {
 namespace {
 
 constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
+// Stops from the background before taking the screen again, at most this many times: a program
+// whose process group is orphaned is not stopped by SIGTTOU and must not wait for ever.
+constexpr int foreground_tries = 100;
 
 struct Prepared_text {
     std::array<char, 256> bytes{};
@@ -32,8 +34,11 @@ termios screen_modes{};
 bool screen_modes_saved = false;
 Prepared_text leave_bytes;
 Prepared_text enter_bytes;
+bool stops_handled = false;
 volatile sig_atomic_t screen_taken = 0;
+volatile sig_atomic_t taken_before_stop = 0;  // given back by suspend(), to be taken after it
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t resized = 0;
 
 void write_all(const Prepared_text& text) {
     const char* bytes = text.bytes.data();
@@ -51,12 +56,42 @@ void write_all(const Prepared_text& text) {
     }
 }
 
+// Keeps a terminal call made while the shell has the terminal from stopping the program.
+class Sigttou_blocked {
+  public:
+    Sigttou_blocked() {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTTOU);
+        ::sigprocmask(SIG_BLOCK, &blocked, &previous_);
+    }
+    ~Sigttou_blocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    Sigttou_blocked(const Sigttou_blocked&) = delete;
+    Sigttou_blocked& operator=(const Sigttou_blocked&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
 void give_back_terminal() {
+    if (screen_taken == 0) {
+        return;  // the terminal is the user's, or the shell's: not to be touched
+    }
+    Sigttou_blocked blocked;
     if (user_modes_saved) {
         ::tcsetattr(terminal_descriptor, TCSADRAIN, &user_modes);
     }
-    if (screen_taken != 0) {
-        write_all(leave_bytes);
+    write_all(leave_bytes);
+    screen_taken = 0;
+}
+
+void wait_for_foreground() {
+    for (int tries = 0; tries < foreground_tries; ++tries) {
+        pid_t foreground = ::tcgetpgrp(terminal_descriptor);
+        if (foreground < 0 || foreground == ::getpgrp()) {
+            return;
+        }
+        ::raise(SIGTTOU);  // stopped as any program touching the terminal from the background
     }
 }
 
@@ -68,18 +103,23 @@ extern "C" void end_with_default(int signal_number) {
     ::raise(signal_number);
 }
 
+extern "C" void note_resize(int) {
+    resized = 1;
+}
+
 extern "C" void stop_and_continue(int signal_number);
 
-void install_stop_handler() {
+void install_handler(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = stop_and_continue;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: a key wait in progress returns, and the screen is redrawn
-    ::sigaction(SIGTSTP, &action, nullptr);
+    ::sigaction(signal_number, &action, nullptr);
 }
 
 extern "C" void stop_and_continue(int signal_number) {
     int saved_errno = errno;
+    bool take_after = screen_taken != 0 || taken_before_stop != 0;
     give_back_terminal();
 
     struct sigaction stop {};
@@ -92,14 +132,18 @@ extern "C" void stop_and_continue(int signal_number) {
     ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     ::raise(signal_number);  // stops here until the shell continues the program
 
-    install_stop_handler();
-    if (screen_taken != 0) {
+    install_handler(SIGTSTP, stop_and_continue);
+    if (take_after) {
+        wait_for_foreground();
+        Sigttou_blocked blocked;
         // The user may have changed the modes while stopped; they are theirs to keep at exit.
         user_modes_saved = ::tcgetattr(terminal_descriptor, &user_modes) == 0;
+        screen_taken = 1;
         if (screen_modes_saved) {
             ::tcsetattr(terminal_descriptor, TCSADRAIN, &screen_modes);
         }
         write_all(enter_bytes);
+        taken_before_stop = 0;
         continued = 1;
     }
     errno = saved_errno;
@@ -107,11 +151,11 @@ extern "C" void stop_and_continue(int signal_number) {
 
 }  // namespace
 
-void install(int terminal, const std::string& leave_text, const std::string& enter_text) {
+void install(int terminal, const std::string& enter_text, const std::string& leave_text) {
     terminal_descriptor = terminal;
     user_modes_saved = ::tcgetattr(terminal, &user_modes) == 0;
-    leave_bytes.set(leave_text);
     enter_bytes.set(enter_text);
+    leave_bytes.set(leave_text);
 
     struct sigaction action {};
     action.sa_handler = end_with_default;
@@ -127,16 +171,49 @@ void install(int terminal, const std::string& leave_text, const std::string& ent
     }
     struct sigaction previous {};
     ::sigaction(SIGTSTP, nullptr, &previous);
-    if (previous.sa_handler != SIG_IGN) {
-        install_stop_handler();
+    stops_handled = previous.sa_handler != SIG_IGN;
+    if (stops_handled) {
+        install_handler(SIGTSTP, stop_and_continue);
     }
+    install_handler(SIGWINCH, note_resize);
 }
 
-void set_screen_taken(bool taken) {
-    if (taken) {
-        screen_modes_saved = ::tcgetattr(terminal_descriptor, &screen_modes) == 0;
+void take_screen() {
+    screen_taken = 1;
+    if (user_modes_saved) {
+        screen_modes = user_modes;
+        screen_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        screen_modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+        screen_modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        screen_modes.c_cc[VMIN] = 1;
+        screen_modes.c_cc[VTIME] = 0;
+        if (suspend_character()) {
+            screen_modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+        }
+        screen_modes_saved = ::tcsetattr(terminal_descriptor, TCSADRAIN, &screen_modes) == 0;
     }
-    screen_taken = taken ? 1 : 0;
+    write_all(enter_bytes);
+}
+
+void give_back_screen() {
+    give_back_terminal();
+    taken_before_stop = 0;
+}
+
+std::optional<unsigned char> suspend_character() {
+    if (!stops_handled || !user_modes_saved || user_modes.c_cc[VSUSP] == _POSIX_VDISABLE) {
+        return std::nullopt;
+    }
+    return user_modes.c_cc[VSUSP];
+}
+
+void suspend() {
+    if (!stops_handled || screen_taken == 0) {
+        return;
+    }
+    give_back_terminal();
+    taken_before_stop = 1;
+    ::kill(0, SIGTSTP);  // the whole job, as the terminal stops it; this program in its handler
 }
 
 bool take_continued() {
@@ -145,6 +222,22 @@ bool take_continued() {
     }
     continued = 0;
     return true;
+}
+
+bool take_resized() {
+    if (resized == 0) {
+        return false;
+    }
+    resized = 0;
+    return true;
+}
+
+sigset_t interrupting_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTSTP);
+    sigaddset(&signals, SIGWINCH);
+    return signals;
 }
 
 }  // namespace fenmoor::terminal_guard

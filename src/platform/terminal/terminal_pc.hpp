@@ -1,18 +1,22 @@
-// The old PC shown in a real terminal. The display it reports comes from the terminal (colour,
-// monochrome, or 40 columns when the terminal is narrower than 80); its screen is taken only on
-// the first video operation that touches it, so messages from before that are ordinary standard
-// output. While the screen is taken, the changed cells are sent right before each key wait, as
-// code page 437 glyphs in the terminal's colours; console output then goes onto the emulated
-// screen as a teletype writes it. Ending the process gives the terminal back as it was.
+// The old PC shown in a real terminal. The display it reports comes from the terminal (colour or
+// monochrome); a terminal that cannot place its cursor is refused before anything is drawn. The
+// screen is taken only on the first video operation that touches it, so messages from before
+// that are ordinary standard output. While the screen is taken, the changed cells are sent right
+// before each key wait, in one write, as code page 437 glyphs in the terminal's colours, the
+// picture in the middle of the window; a window too small for it shows the size notice instead,
+// and keys pressed then are dropped. Console output then goes onto the emulated screen as a
+// teletype writes it. Ending the process gives the terminal back as it was.
 #pragma once
 
-#include <array>
+#include <signal.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/emulated_pc.hpp"
-#include "platform/terminal/cell_style.hpp"
+#include "platform/terminal/key_translation.hpp"
+#include "platform/terminal/screen_writer.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 
 namespace fenmoor {
@@ -20,7 +24,8 @@ namespace fenmoor {
 class Terminal_pc : public Emulated_pc {
   public:
     // Files are looked for in `directory` ("" for the current one). Needs a terminal on standard
-    // input and output.
+    // input and output; one that cannot be used ends the process with unusable_terminal_status
+    // and a message on standard error.
     explicit Terminal_pc(std::string directory = "");
     ~Terminal_pc() override;
 
@@ -37,32 +42,27 @@ class Terminal_pc : public Emulated_pc {
     [[noreturn]] void end_process(int status) override;
 
   private:
-    enum class Screen { untouched, plain, taken, given_back };
+    enum class Screen { untouched, taken, given_back };
 
     Terminal_pc(Terminal_facts facts, std::string directory);
 
     void touch_screen();
-    void take_screen();
     void give_back_screen();
+    void look_at_window();
     void present();
-    void draw_cell(int index, std::uint16_t cell);
-    void draw_size_notice();
-    bool window_large_enough() const;
-    short colour_pair(int foreground, int background);
+    void wait_for_input(const sigset_t& waiting_mask);
     [[noreturn]] void end_of_input();
 
     Terminal_facts facts_;
-    Cell_palette palette_;
+    Screen_writer writer_;
+    Key_translation keys_;
     Screen screen_ = Screen::untouched;
-    // What the terminal shows of each cell; unknown_cell where it must be drawn again.
-    static constexpr std::uint32_t unknown_cell = 0xFFFFFFFF;
-    std::array<std::uint32_t, screen_cells> sent_{};
-    bool notice_shown_ = false;
+    int window_columns_ = 0;
+    int window_rows_ = 0;
     bool redraw_whole_ = true;
+    bool notice_shown_ = false;
+    bool suspended_ = false;  // the terminal given back for a stop not yet made
     std::optional<std::uint8_t> pending_key_;
-    std::array<short, 16 * 8>
-        pairs_{};  // colour pair of each foreground and background, 0 none yet
-    short next_pair_ = 1;
 };
 
 }  // namespace fenmoor

@@ -14,6 +14,14 @@
 namespace fenmoor {
 namespace {
 
+// Bracketed paste for terminals whose entry does not name it but which follow xterm in their
+// alternate screen, as those that mark pastes do; one that does not know the mode ignores it.
+constexpr char xterm_alternate_screen[] = "\x1b[?1049h";
+constexpr char xterm_paste_on[] = "\x1b[?2004h";
+constexpr char xterm_paste_off[] = "\x1b[?2004l";
+// A row below any window's last: terminals stop the cursor at their last row.
+constexpr int lowest_row = 998;
+
 bool wants_no_colour() {
     const char* value = std::getenv("NO_COLOR");
     return value != nullptr && value[0] != '\0';
@@ -27,16 +35,73 @@ std::string capability(const char* name) {
     return without_padding(text);
 }
 
+std::string with_parameters(const std::string& pattern, int first, int second = 0) {
+    if (pattern.empty()) {
+        return "";
+    }
+    const char* text = tiparm(pattern.c_str(), first, second);
+    return text == nullptr ? "" : without_padding(text);
+}
+
 int number(const char* name) {
     return std::max(0, tigetnum(name));
+}
+
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+Terminal_strings drawing_strings(int colours) {
+    Terminal_strings strings;
+    strings.reset = capability("sgr0");
+    strings.bold = capability("bold");
+    strings.underline = capability("smul");
+    strings.reverse = capability("rev");
+    strings.blink = capability("blink");
+    std::string foreground_pattern = capability("setaf");
+    std::string background_pattern = capability("setab");
+    for (int colour = 0; colour < std::min(colours, 16); ++colour) {
+        strings.foreground[static_cast<std::size_t>(colour)] =
+            with_parameters(foreground_pattern, colour);
+        if (colour < 8) {
+            strings.background[static_cast<std::size_t>(colour)] =
+                with_parameters(background_pattern, colour);
+        }
+    }
+    strings.clear_all = capability("clear");
+    strings.clear_to_end_of_line = capability("el");
+    strings.clear_to_end_of_window = capability("ed");
+    strings.line_start = capability("cr");
+    strings.line_feed = capability("cud1");
+    if (strings.line_feed != "\n") {
+        strings.line_feed.clear();  // only a plain line feed is known to keep to the column
+    }
+    strings.alternate_on = capability("smacs");
+    strings.alternate_off = capability("rmacs");
+    std::string glyph_pairs = capability("acsc");
+    for (std::size_t at = 0; at + 1 < glyph_pairs.size(); at += 2) {
+        auto letter = static_cast<unsigned char>(glyph_pairs[at]);
+        if (letter < strings.alternate_glyphs.size()) {
+            strings.alternate_glyphs[letter] = glyph_pairs[at + 1];
+        }
+    }
+    std::string cursor_pattern = capability("cup");
+    strings.move_to = [cursor_pattern](int row, int column) {
+        return with_parameters(cursor_pattern, row, column);
+    };
+    std::string right_pattern = capability("cuf");
+    strings.move_right = [right_pattern](int count) {
+        return with_parameters(right_pattern, count);
+    };
+    strings.back_colour_erase = flag("bce");
+    strings.auto_margins = flag("am");
+    strings.late_wrap = flag("xenl");
+    return strings;
 }
 
 }  // namespace
 
 Display_adapter adapter_for(const Terminal_facts& facts) {
-    if (facts.width < screen_columns) {
-        return forty_column_display;
-    }
     if (facts.colours < 8 || facts.no_colour) {
         return monochrome_display;
     }
@@ -72,30 +137,41 @@ Terminal_facts probe_terminal() {
     facts.no_colour = wants_no_colour();
 
     int error = 0;
-    bool described = setupterm(nullptr, STDOUT_FILENO, &error) == OK;
-    if (described) {
-        facts.colours = number("colors");
-        facts.clear_text = capability("clear");
-        facts.leave_text =
-            capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
-        facts.enter_text = capability("smcup") + capability("smkx") + capability("civis");
-    } else {
-        // Enough for any terminal of the last decades.
-        facts.leave_text = "\033[0m\033[?25h\033[?1049l";
-        facts.enter_text = "\033[?1049h\033[?25l";
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        facts.addressable = false;  // a terminal type this machine does not know
+        return facts;
+    }
+    facts.addressable = !capability("cup").empty() && !flag("hc");
+    bool has_colours = !capability("setaf").empty() && !capability("setab").empty();
+    facts.colours = has_colours ? number("colors") : 0;
+    facts.strings = drawing_strings(facts.colours);
+
+    std::string alternate_screen_on = capability("smcup");
+    std::string paste_on = capability("BE");
+    std::string paste_off = capability("BD");
+    if (paste_on.empty() && alternate_screen_on.find(xterm_alternate_screen) != std::string::npos) {
+        paste_on = xterm_paste_on;
+        paste_off = xterm_paste_off;
+    }
+    facts.enter_text = alternate_screen_on + capability("civis") + paste_on;
+    if (!facts.unicode) {
+        facts.enter_text += capability("enacs");
+    }
+    facts.leave_text = paste_off + facts.strings.reset + capability("cnorm") + capability("rmcup");
+    if (alternate_screen_on.empty()) {
+        // The picture stays where the shell goes on: the cursor below it, on a line of its own.
+        facts.leave_text += with_parameters(capability("cup"), lowest_row, 0) + "\n";
     }
 
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         facts.width = size.ws_col;
         facts.height = size.ws_row;
-    } else if (described) {
+    } else {
         facts.width = number("cols");
         facts.height = number("lines");
     }
-    if (described) {
-        del_curterm(cur_term);
-    }
+    // The description stays loaded: the drawing strings with parameters are made from it.
     return facts;
 }
 

@@ -1,12 +1,16 @@
 """The terminal front end in a real terminal (tmux), driven by terminal_check: keys arrive as the
-PC's bytes, cells show the code page 437 glyphs in the right colours or monochrome styles, and the
+PC's bytes in every encoding under every common terminal type, pastes are dropped, cells show the
+code page 437 glyphs in the right colours or monochrome styles (all 256 attributes on terminals of
+8 colours), the picture stands in the middle of a large window, Ctrl-L draws it again, and the
 terminal is given back whole on every way out.
 
 Usage: front_end_in_tmux.py PATH_TO_TERMINAL_CHECK [unittest arguments]
 Exits 77 (skipped) when tmux is not installed."""
 
+import concurrent.futures
 import os
 import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -77,6 +81,31 @@ COLOUR_CASES = [
     ("blink_bit_blinks", 0x9E, 11, 4, True),
 ]
 
+# Terminal types whose keys and drawing are checked with raw bytes; the translation ignores what
+# they say about keys, so every one of them must give the same keys.
+TERMINAL_TYPES = ["xterm-256color", "tmux-256color", "screen", "linux", "vt100", "vt220",
+                  "rxvt-unicode"]
+MARKER = ("21", "21")  # "!": sent after an encoding of no key, to see that nothing came before it
+
+
+def key_table():
+    """The translation's own table, from terminal_check: (name, hex bytes, keys shown)."""
+    listing = subprocess.run([CHECK, "--key-table"], capture_output=True, text=True, check=True)
+    rows = []
+    for line in listing.stdout.splitlines():
+        name, hex_bytes, keys = line.split("\t")
+        if "suspend" in keys:
+            continue  # a stop, checked on its own
+        # Ctrl-L is the front end's own: the program never sees it as a key.
+        shown = [key for key in keys.split("|") if key and key != "redraw"]
+        rows.append((name, hex_bytes.split(), shown))
+    return rows
+
+
+def terminal_colour(pc_colour):
+    return (0, 4, 2, 6, 1, 5, 3, 7)[pc_colour & 7]
+
+
 MONOCHROME_CASES = [
     # (name, attribute, shown, bold, underline, reverse, blink)
     ("normal", 0x07, True, False, False, False, False),
@@ -100,6 +129,160 @@ class Front_end(unittest.TestCase):
         session = self.start(**settings)
         session.wait_for_text("Attributes 00-FF")
         return session
+
+    def start_logging(self, environment=None):
+        """terminal_check with every key it reads written to a log; returns the session and a
+        function that waits for the next `count` keys and gives them."""
+        log = os.path.join(TMUX.folder, f"keys-{time.monotonic_ns()}.log")
+        settings = dict(environment or {}, TERMINAL_CHECK_KEY_LOG=log)
+        session = TMUX.session(80, 25, settings)
+        self.addCleanup(session.close)
+        session.type_line(CHECK)
+        session.wait_for_text("Attributes 00-FF")
+        taken = []
+
+        def next_keys(count, timeout=5.0):
+            deadline = time.monotonic() + timeout
+            while True:
+                lines = []
+                if os.path.exists(log):
+                    with open(log) as logged:
+                        lines = logged.read().split("\n")[:-1]
+                if len(lines) >= len(taken) + count or time.monotonic() > deadline:
+                    got = lines[len(taken):len(taken) + count]
+                    taken.extend(got)
+                    return got
+                time.sleep(0.003)
+        return session, next_keys
+
+    def assert_given_back(self, session):
+        self.assertFalse(session.alternate_screen())
+        self.assertTrue(session.cursor_shown())
+        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+        self.assertFalse(session.pastes_marked(), "pastes are still marked")
+
+    def send_encodings(self, terminal_type, rows):
+        """Sends every row's bytes under `terminal_type`; the rows whose keys differ."""
+        session, next_keys = self.start_logging({"TERM": terminal_type})
+        wrong = []
+        for name, hex_bytes, keys in rows:
+            session.send_bytes(hex_bytes)
+            expected = keys
+            if not keys:
+                session.send_bytes(MARKER[:1])
+                expected = [MARKER[1]]
+            got = next_keys(len(expected))
+            if got != expected:
+                wrong.append((name, got, expected))
+        session.close()
+        return wrong
+
+    def test_every_key_encoding_gives_its_key_under_every_terminal_type(self):
+        rows = key_table()
+        self.assertGreater(len(rows), 50)
+        with concurrent.futures.ThreadPoolExecutor(len(TERMINAL_TYPES)) as pool:
+            results = pool.map(lambda term: (term, self.send_encodings(term, rows)),
+                               TERMINAL_TYPES)
+            for terminal_type, wrong in results:
+                with self.subTest(term=terminal_type):
+                    self.assertEqual(wrong, [], "(name, got, expected)")
+
+    def test_a_sequence_split_over_a_slow_link(self):
+        session, next_keys = self.start_logging()
+        # Its introducer has come: the rest is waited for.
+        session.send_bytes(["1b", "4f"])
+        time.sleep(0.3)
+        session.send_bytes(["42"])
+        self.assertEqual(next_keys(1), ["E0 50"])
+        session.send_bytes(["1b", "5b", "31", "3b"])
+        time.sleep(0.2)
+        session.send_bytes(["35", "41"])
+        self.assertEqual(next_keys(1), ["E0 48"])
+        # Only the Esc has come: it acts as the Esc key, and the rest when it comes is no key.
+        session.send_bytes(["1b"])
+        time.sleep(0.08)
+        session.send_bytes(["4f", "42"])
+        session.send_bytes(MARKER[:1])
+        self.assertEqual(next_keys(2), ["1B", MARKER[1]])
+
+    def test_a_lone_escape_acts_at_once(self):
+        session, next_keys = self.start_logging()
+        session.keys("Escape")
+        self.assertEqual(next_keys(1, timeout=1.0), ["1B"])
+
+    def test_waiting_for_a_key_takes_no_time(self):
+        session = self.start_drawn()
+        pid = session.program_pid(os.path.basename(CHECK))
+
+        def cpu_ticks():
+            with open(f"/proc/{pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # user and system time
+        for key in ("Escape", "Down"):  # after a lone Esc, and after a whole sequence
+            with self.subTest(after=key):
+                session.keys(key)
+                time.sleep(0.1)
+                before = cpu_ticks()
+                time.sleep(1.0)
+                self.assertLessEqual(cpu_ticks() - before, 1, "the key wait uses the processor")
+
+    def test_terminal_without_an_alternate_screen_leaves_the_picture_above_the_prompt(self):
+        session = self.start_drawn(environment={"TERM": "vt220"})
+        session.keys("q")
+        session.wait_for_prompt()
+        lines = session.lines()
+        # The picture's last row just above the prompt, on the window's last row.
+        self.assertEqual(lines[23].rstrip(), " q ends, t writes a console line")
+        self.assertEqual(lines[24].rstrip(), tmux_screen.PROMPT.rstrip())
+
+    def test_pasted_text_is_no_key(self):
+        session, next_keys = self.start_logging()
+        session.paste("quietly\n\x1b[B")
+        session.send_bytes(MARKER[:1])
+        self.assertEqual(next_keys(1), [MARKER[1]])
+        session.keys("C-c")
+        session.wait_for_prompt()
+        self.assert_given_back(session)
+
+    def test_ctrl_l_draws_the_screen_again(self):
+        session = self.start_drawn()
+        drawn = session.look()
+        session.write_from_outside("\x1b[3;10HA LINE FROM OUTSIDE")
+        session.wait_for_text("A LINE FROM OUTSIDE")
+        session.keys("C-l")
+        session.wait_for(lambda screen: "FROM OUTSIDE" not in screen, "the line gone")
+        self.assertEqual(session.look(), drawn)
+        self.assertNotIn("Key 1", session.text(), "Ctrl-L is no key of the reader's")
+
+    def test_all_attributes_on_terminals_of_eight_colours(self):
+        for terminal_type in ("screen", "linux"):
+            with self.subTest(term=terminal_type):
+                session = self.start_drawn(environment={"TERM": terminal_type})
+                wrong = []
+                for attribute in range(256):
+                    row, column = attribute_place(attribute)
+                    cell = session.styled_row(row)[column - 1]
+                    expected = (terminal_colour(attribute), terminal_colour(attribute >> 4),
+                                bool(attribute & 0x08), bool(attribute & 0x80))
+                    if (cell.char, (cell.fg, cell.bg, cell.bold, cell.blink)) != ("X", expected):
+                        wrong.append((f"{attribute:02X}", cell))
+                self.assertEqual(wrong, [])
+                session.close()
+
+    def test_large_window_shows_the_picture_in_the_middle_on_black(self):
+        session = self.start_drawn(width=120, height=40)
+        lines = session.lines()
+        # 20 columns and 7 rows of margin before the picture's first row and column.
+        self.assertEqual(lines[7][21:33], "Glyphs 00-FF")
+        self.assertEqual(lines[7][59:75], "Attributes 00-FF")
+        self.assertEqual(lines[31][20:52], " q ends, t writes a console line")
+        rows = session.styled_rows()
+        for row, columns in ((0, range(120)), (6, range(120)), (10, range(20)),
+                             (10, range(100, 120)), (39, range(119))):
+            with self.subTest(row=row):
+                margin = [rows[row][column] for column in columns]
+                self.assertTrue(all(cell.char == " " and cell.bg == 0 for cell in margin),
+                                [cell for cell in margin if cell.char != " " or cell.bg != 0][:3])
 
     def test_keys_arrive_as_pc_bytes(self):
         session = self.start_drawn()
@@ -180,20 +363,16 @@ class Front_end(unittest.TestCase):
         session.keys("q")
         session.wait_for_prompt()
         self.assertEqual(session.exit_status(), 0)
-        self.assertFalse(session.alternate_screen())
-        self.assertTrue(session.cursor_shown())
         # What was written before the screen was taken is still there, as ordinary output.
         self.assertIn("Before the screen: ordinary output.", session.text())
-        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+        self.assert_given_back(session)
 
     def test_ctrl_c_gives_the_terminal_back(self):
         session = self.start_drawn()
         session.keys("C-c")
         session.wait_for_prompt()
         self.assertEqual(session.exit_status(), 130)
-        self.assertFalse(session.alternate_screen())
-        self.assertTrue(session.cursor_shown())
-        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+        self.assert_given_back(session)
 
     def test_ending_signals_give_the_terminal_back(self):
         for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGABRT,
@@ -206,9 +385,7 @@ class Front_end(unittest.TestCase):
                 session.wait_for_prompt()
                 # The signal took its default course after the terminal was put back.
                 self.assertEqual(session.exit_status(), 128 + signal_number)
-                self.assertFalse(session.alternate_screen())
-                self.assertTrue(session.cursor_shown())
-                self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+                self.assert_given_back(session)
                 session.close()
 
     def test_ctrl_z_then_fg_draws_the_screen_whole(self):
@@ -219,17 +396,29 @@ class Front_end(unittest.TestCase):
         session.keys("C-z")
         session.wait_for_text("Stopped")
         session.wait_for_prompt()
-        self.assertFalse(session.alternate_screen())
-        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+        self.assert_given_back(session)
         session.type_line("clear; fg")
         session.wait_for_text("Attributes 00-FF")
         session.wait_for(lambda screen: screen.split("\n") == drawn, "the whole screen again")
         session.keys("Up")
         session.wait_for_text("Key 2: E0 48")
 
+    def test_a_stop_signal_from_elsewhere_gives_the_terminal_back_and_fg_draws_again(self):
+        session = self.start_drawn()
+        drawn = session.look()
+        os.kill(session.program_pid(os.path.basename(CHECK)), signal.SIGTSTP)
+        session.wait_for_text("Stopped")
+        session.wait_for_prompt()
+        self.assert_given_back(session)
+        session.type_line("clear; fg")
+        session.wait_for(lambda screen: session.look() == drawn, "the whole screen again")
+        session.keys("Up")
+        session.wait_for_text("Key 1: E0 48")
+
     def test_short_window_shows_the_size_notice_until_large_enough(self):
         session = self.start(height=24)
         session.wait_for_text("Fenmoor needs a window of at least 80x25; this one is 80x24.")
+        self.assertIn("Make it larger to read on, or press Ctrl-C to leave.", session.text())
         session.keys("Down")  # a key the user cannot see the effect of is dropped
         session.resize(90, 26)
         session.wait_for_text("Attributes 00-FF")
@@ -242,17 +431,13 @@ class Front_end(unittest.TestCase):
         session.keys("Up")
         session.wait_for_text("Key 1: E0 48")
 
-    def test_narrow_window_is_a_forty_column_display(self):
+    def test_narrow_window_at_start_shows_the_size_notice_never_a_forty_column_display(self):
         session = self.start(width=40)
-        screen = session.wait_for_prompt()
-        self.assertEqual(session.exit_status(), 0)
-        joined = session.text(joined=True)
-        self.assertIn("You appear to have a 40x25 display.\n"
-                      "If you are unable to boot your system in 80x25 mode,\n"
-                      "this program will not run on your equipment.\n", joined)
-        # The real terminal was cleared, not taken: the output stays after the program.
-        self.assertNotIn("Before the screen", screen)
-        self.assertFalse(session.alternate_screen())
+        session.wait_for_text("this one is 40x25.", joined=True)
+        self.assertIn("Ctrl-C to leave.", session.text(joined=True))
+        self.assertTrue(session.alternate_screen())
+        session.resize(80, 25)
+        session.wait_for_text("Attributes 00-FF")
 
     def assert_ends_with_its_terminal(self, session):
         pid = session.program_pid(os.path.basename(CHECK))

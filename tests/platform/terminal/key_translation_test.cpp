@@ -1,89 +1,166 @@
 #include "platform/terminal/key_translation.hpp"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "key_encodings.hpp"
 #include "support/case_name.hpp"
 
 namespace fenmoor {
 namespace {
 
-struct Key_case {
-    std::string name;
-    bool is_key_code;  // a key code of the terminal library, else a character typed
-    int value;
-    Pc_key_bytes expected;
-};
+using Milliseconds = Key_translation::Milliseconds;
 
-constexpr Pc_key_bytes one(std::uint8_t byte) {
-    return {{byte, 0}, 1};
+// Cases print as their names, not as their bytes.
+}  // namespace
+void PrintTo(const Key_encoding& row, std::ostream* out) {
+    *out << row.name;
 }
-constexpr Pc_key_bytes two(std::uint8_t prefix, std::uint8_t scan) {
-    return {{prefix, scan}, 2};
-}
-constexpr Pc_key_bytes none() {
-    return {};
-}
+namespace {
 
-const Key_case key_cases[] = {
-    {"Up", true, KEY_UP, two(0xE0, 0x48)},
-    {"Down", true, KEY_DOWN, two(0xE0, 0x50)},
-    {"Left", true, KEY_LEFT, two(0xE0, 0x4B)},
-    {"Right", true, KEY_RIGHT, two(0xE0, 0x4D)},
-    {"Home", true, KEY_HOME, two(0xE0, 0x47)},
-    {"End", true, KEY_END, two(0xE0, 0x4F)},
-    {"PgUp", true, KEY_PPAGE, two(0xE0, 0x49)},
-    {"PgDn", true, KEY_NPAGE, two(0xE0, 0x51)},
-    {"Ins", true, KEY_IC, two(0xE0, 0x52)},
-    {"Del", true, KEY_DC, two(0xE0, 0x53)},
-    {"KeypadHome", true, KEY_A1, two(0xE0, 0x47)},
-    {"KeypadPgUp", true, KEY_A3, two(0xE0, 0x49)},
-    {"KeypadEnd", true, KEY_C1, two(0xE0, 0x4F)},
-    {"KeypadPgDn", true, KEY_C3, two(0xE0, 0x51)},
-    {"F1", true, KEY_F(1), two(0x00, 0x3B)},
-    {"F2", true, KEY_F(2), two(0x00, 0x3C)},
-    {"F5", true, KEY_F(5), two(0x00, 0x3F)},
-    {"F10", true, KEY_F(10), two(0x00, 0x44)},
-    {"F11HasNoOldKey", true, KEY_F(11), none()},
-    {"ShiftTab", true, KEY_BTAB, two(0x00, 0x0F)},
-    {"BackspaceKeyCode", true, KEY_BACKSPACE, one(0x08)},
-    {"KeypadEnter", true, KEY_ENTER, one(0x0D)},
-    {"ResizeIsNoKey", true, KEY_RESIZE, none()},
-    {"MouseIsNoKey", true, KEY_MOUSE, none()},
-    {"Delete0x7FIsBackspace", false, 0x7F, one(0x08)},
-    {"CtrlHIsBackspace", false, 0x08, one(0x08)},
-    {"CarriageReturnIsEnter", false, '\r', one(0x0D)},
-    {"LineFeedIsEnter", false, '\n', one(0x0D)},
-    {"Escape", false, 0x1B, one(0x1B)},
-    {"Tab", false, '\t', one(0x09)},
-    {"Space", false, ' ', one(0x20)},
-    {"LowerQ", false, 'q', one('q')},
-    {"UpperQ", false, 'Q', one('Q')},
-    {"Digit", false, '7', one('7')},
-    {"Tilde", false, '~', one('~')},
-    {"CtrlA", false, 0x01, one(0x01)},
-    {"NulWouldPassForAPrefix", false, 0x00, none()},
-    {"AccentedLetterAsItsOldByte", false, U'é', one(0x82)},
-    {"PoundSignAsItsOldByte", false, U'£', one(0x9C)},
-    {"CharacterWithoutOldByte", false, U'€', none()},
-};
-
-class Key_translation : public ::testing::TestWithParam<Key_case> {};
-
-TEST_P(Key_translation, GivesThePcBytes) {
-    const Key_case& key = GetParam();
-    Pc_key_bytes got = key.is_key_code ? translate_key_code(key.value)
-                                       : translate_character(static_cast<char32_t>(key.value));
-    ASSERT_EQ(got.count, key.expected.count);
-    for (std::size_t at = 0; at < static_cast<std::size_t>(got.count); ++at) {
-        EXPECT_EQ(got.bytes[at], key.expected.bytes[at]) << "byte " << at;
+std::vector<std::string> taken(Key_translation& translation) {
+    std::vector<std::string> keys;
+    while (auto key = translation.next_key()) {
+        keys.push_back(shown_key(*key));
     }
+    return keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Key_translation, ::testing::ValuesIn(key_cases),
+std::vector<std::string> shown(const std::vector<Terminal_key>& keys) {
+    std::vector<std::string> names;
+    for (const Terminal_key& key : keys) {
+        names.push_back(shown_key(key));
+    }
+    return names;
+}
+
+class Key_encodings : public ::testing::TestWithParam<Key_encoding> {};
+
+TEST_P(Key_encodings, GiveThePcKeys) {
+    Key_translation translation;
+    translation.push(GetParam().bytes, 0);
+    translation.time_passed(Key_translation::sequence_wait + Key_translation::paste_wait);
+    EXPECT_EQ(taken(translation), shown(GetParam().keys));
+    EXPECT_FALSE(translation.deadline()) << "the translation still waits for more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Key_encodings, ::testing::ValuesIn(key_encodings()),
                          testing::Case_name());
+
+// --- Time ---------------------------------------------------------------------------------------
+
+const std::string esc = "1B";
+const std::string down = "E0 50";
+
+struct Arrival {
+    Milliseconds at;
+    std::string bytes;
+};
+
+struct Timing_case {
+    std::string name;
+    std::vector<Arrival> arrivals;
+    std::vector<std::string> keys;  // all that came out, once every wait is over
+};
+
+void PrintTo(const Timing_case& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const Timing_case timing_cases[] = {
+    {"SequenceWrittenTogether", {{0, "\x1bOB"}}, {down}},
+    {"RestOfSs3ComesLate", {{0, "\x1bO"}, {400, "B"}}, {down}},
+    {"RestOfCsiComesLate", {{0, "\x1b["}, {300, "1;5"}, {900, "B"}}, {down}},
+    {"RestComesTooLate", {{0, "\x1b["}, {1200, "B"}}, {"42"}},
+    // The Esc has acted before its sequence came; the sequence's rest is no key.
+    {"SequenceSplitAfterEsc", {{0, "\x1b"}, {50, "OB"}}, {esc}},
+    {"CsiSplitAfterEsc", {{0, "\x1b"}, {80, "[6~"}}, {esc}},
+    {"EscThenTypedO", {{0, "\x1b"}, {300, "O"}}, {esc, "4F"}},
+    {"EscThenTypedOAndLetter", {{0, "\x1b"}, {300, "O"}, {400, "x"}}, {esc, "4F", "78"}},
+    {"EscThenBracketLongAfter", {{0, "\x1b"}, {1500, "[B"}}, {esc, "5B", "42"}},
+    {"EscThenLetterLater", {{0, "\x1b"}, {100, "b"}}, {esc, "62"}},
+    {"TwoEscsApart", {{0, "\x1b"}, {200, "\x1b"}}, {esc, esc}},
+    {"CharacterSplitAcrossReads", {{0, "\xc3"}, {20, "\xa9"}}, {"82"}},
+    {"PasteOverSeveralReads",
+     {{0, "\x1b[200~qui"}, {40, "etly"}, {90, "\x1b[201~"}, {95, "q"}},
+     {"71"}},
+    {"PasteWithoutEndStopsAfterItsWait", {{0, "\x1b[200~quiet"}, {3100, "q"}}, {"71"}},
+};
+
+class Key_timing : public ::testing::TestWithParam<Timing_case> {};
+
+TEST_P(Key_timing, SettlesWhatWaited) {
+    Key_translation translation;
+    Milliseconds now = 0;
+    for (const Arrival& arrival : GetParam().arrivals) {
+        // Time passes as the front end lets it: up to each deadline before the next byte.
+        while (translation.deadline() && *translation.deadline() <= arrival.at) {
+            now = *translation.deadline();
+            translation.time_passed(now);
+        }
+        now = arrival.at;
+        translation.push(arrival.bytes, now);
+    }
+    translation.time_passed(now + Key_translation::paste_wait);
+    EXPECT_EQ(taken(translation), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, Key_timing, ::testing::ValuesIn(timing_cases),
+                         testing::Case_name());
+
+TEST(Key_timing, LoneEscActsAfterItsWaitAndNotBefore) {
+    Key_translation translation;
+    translation.push(0x1B, 1000);
+    ASSERT_EQ(translation.deadline(), 1000 + Key_translation::lone_escape_wait);
+    translation.time_passed(1000 + Key_translation::lone_escape_wait - 1);
+    EXPECT_EQ(taken(translation), std::vector<std::string>{});
+    translation.time_passed(1000 + Key_translation::lone_escape_wait);
+    EXPECT_EQ(taken(translation), std::vector<std::string>{esc});
+    EXPECT_FALSE(translation.deadline());
+}
+
+TEST(Key_timing, NothingToWaitForWithoutAPartKey) {
+    Key_translation translation;
+    EXPECT_FALSE(translation.deadline());
+    translation.push("q\x1b[B", 0);
+    EXPECT_FALSE(translation.deadline()) << "a key wait with no end in sight must not poll";
+}
+
+// On a link that once split a sequence after its Esc, the Esc key waits long enough for such a
+// sequence to arrive whole; it never waits longer than the longest wait.
+TEST(Key_timing, SplitSequencesLengthenTheEscWait) {
+    Key_translation translation;
+    translation.push(0x1B, 0);
+    translation.time_passed(Key_translation::lone_escape_wait);
+    translation.push("OB", 60);
+    EXPECT_EQ(taken(translation), std::vector<std::string>{esc});
+    EXPECT_EQ(translation.escape_wait(), 60 + Key_translation::lone_escape_wait);
+
+    translation.push(0x1B, 1000);
+    translation.push("OB", 1060);
+    EXPECT_EQ(taken(translation), std::vector<std::string>{down}) << "now read whole";
+
+    translation.push(0x1B, 2000);
+    translation.time_passed(2000 + Key_translation::longest_escape_wait);
+    translation.push("[B", 2000 + 900);
+    translation.time_passed(4000);
+    EXPECT_EQ(taken(translation), std::vector<std::string>{esc});
+    EXPECT_EQ(translation.escape_wait(), Key_translation::longest_escape_wait);
+}
+
+// Outside UTF-8 each byte is an ISO 8859-1 character, and the eight-bit forms of CSI and SS3
+// introduce sequences.
+TEST(Key_translation_outside_utf8, TakesBytesAsLatinOneCharacters) {
+    Key_translation translation(false);
+    translation.push(
+        "\xe9\x9b"
+        "B\x8f"
+        "A\x1b[B",
+        0);
+    EXPECT_EQ(taken(translation), (std::vector<std::string>{"82", down, "E0 48", down}));
+}
 
 }  // namespace
 }  // namespace fenmoor

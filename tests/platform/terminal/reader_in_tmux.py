@@ -81,22 +81,36 @@ class Reader(unittest.TestCase):
         session.keys("Escape")
         session.wait_for(lambda screen: screen.split("\n") == title, "the same title screen")
 
-    def test_narrow_window_gets_the_three_line_refusal(self):
+    def test_narrow_window_gets_the_size_notice_then_the_title(self):
         session = self.start(width=40)
-        screen = session.wait_for_prompt()
-        self.assertEqual(session.exit_status(), 0)
-        self.assertIn("You appear to have a 40x25 display.\n"
-                      "If you are unable to boot your system in 80x25 mode,\n"
-                      "this program will not run on your equipment.\n", session.text(joined=True))
-        self.assertNotIn(FENMOOR, screen, "the terminal is cleared before the refusal")
-        self.assertFalse(session.alternate_screen())
+        session.wait_for_text("this one is 40x25.", joined=True)
+        self.assertNotIn("40x25 display", session.text(joined=True))
+        session.resize(80, 25)
+        session.wait_for_text("Enter ... Begin")
 
     def test_short_window_gets_the_size_notice_then_the_title(self):
         session = self.start(height=24)
         session.wait_for_text("Fenmoor needs a window of at least 80x25; this one is 80x24.")
+        self.assertIn("Make it larger to read on, or press Ctrl-C to leave.", session.text())
+        session.keys("Enter")  # dropped: the title cannot be seen
         session.resize(80, 25)
         session.wait_for_text("Enter ... Begin")
         self.assertNotIn("Fenmoor needs", session.text())
+        session.resize(120, 20)
+        session.wait_for_text("this one is 120x20.")
+        session.keys("C-c")
+        session.wait_for_prompt()
+        self.assertFalse(session.alternate_screen())
+        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+
+    def test_large_window_shows_the_title_in_the_middle(self):
+        session = self.start(width=200, height=60)
+        session.wait_for_text("Enter ... Begin")
+        lines = session.lines()
+        # 17 rows and 60 columns of margin before the picture.
+        self.assertEqual(lines[17 + 22][60:140], LIGHT_SHADE * 80)
+        self.assertEqual(lines[17 + 23][123:138], "Enter ... Begin")
+        self.assertEqual([line for line in lines[:17] + lines[17 + 25:] if line.strip()], [])
 
     def test_missing_story_file_is_reported_on_standard_output(self):
         session = self.session(with_story=False)
@@ -135,6 +149,86 @@ class Reader(unittest.TestCase):
         session.keys("Enter")
         session.wait_for(lambda screen: "Enter ... Begin" not in screen, "the first page")
 
+    def test_terminals_that_cannot_place_the_cursor_are_refused_untouched(self):
+        for terminal_type in ("dumb", "no-such-terminal"):
+            with self.subTest(term=terminal_type):
+                session = self.session(environment={"TERM": terminal_type})
+                session.type_line("echo before the reader")
+                session.type_line(FENMOOR)
+                session.wait_for_text("cannot be used")
+                session.wait_for_prompt()
+                lines = [line.rstrip() for line in session.lines(joined=True) if line.strip()]
+                self.assertEqual(lines[1:5], ["before the reader", tmux_screen.PROMPT + FENMOOR,
+                                              "fenmoor: this terminal cannot be used (is TERM "
+                                              "set right?)", tmux_screen.PROMPT.rstrip()])
+                self.assertEqual(session.exit_status(), 5)
+                self.assertFalse(session.alternate_screen())
+                session.close()
+
+    def test_keys_in_other_encodings_read_as_the_same_keys(self):
+        for terminal_type in ("vt100", "tmux-256color", "xterm-256color"):
+            with self.subTest(term=terminal_type):
+                session = self.session(environment={"TERM": terminal_type})
+                session.type_line(FENMOOR)
+                session.wait_for_text("Enter ... Begin")
+                session.keys("Enter")
+                session.wait_for_text("F E N M O O R")
+                for down, enter, back in ((["1b", "5b", "42"], ["0d"], ["1b", "5b", "35", "7e"]),
+                                          (["1b", "4f", "42"], ["1b", "5b", "36", "7e"],
+                                           ["1b", "5b", "31", "7e"]),
+                                          (["1b", "5b", "31", "3b", "35", "42"], ["0d"],
+                                           ["1b", "4f", "48"])):
+                    session.send_bytes(down)  # Down: the doors, the first selected
+                    session.send_bytes(enter)  # Enter or PgDn: through it
+                    session.wait_for_text("SETTING OUT")
+                    session.send_bytes(back)  # PgUp or Home: back to the start page
+                    session.wait_for_text("F E N M O O R")
+                self.assertNotIn("Press ESC to continue reading,", session.text())
+                session.close()
+
+    def test_paste_and_alt_letters_do_nothing_on_a_page(self):
+        session = self.start_on_title()
+        session.keys("Enter")
+        session.wait_for_text("F E N M O O R")
+        page = session.look()
+        session.paste("quietly")
+        session.send_bytes(["1b", "62"])  # Alt+b: not the bookmarks
+        session.send_bytes(["1b", "71"])  # Alt+q: not the quit
+        session.keys("Space")  # the doors shown: the keys before it changed nothing
+        session.wait_for(lambda screen: session.look() != page, "the doors shown")
+        self.assertNotIn("(y/n)", session.text())
+        self.assertNotIn("bookmark", session.text().lower())
+        session.keys("Space")
+        session.wait_for(lambda screen: session.look() == page, "the page as it was")
+
+    def test_twenty_stops_under_a_script_that_does_not_exec_it(self):
+        session = self.session()
+        session.type_line(f"sh -c '\"{FENMOOR}\"; echo \"script goes on: $?\"'")
+        session.wait_for_text("Enter ... Begin")
+        title = session.lines()
+        for stop in range(20):
+            session.keys("C-z")
+            try:
+                session.wait_for_prompt()
+                self.assertFalse(session.alternate_screen())
+                session.type_line("clear; fg")
+                session.wait_for(lambda screen: screen.split("\n") == title, "the title again")
+            except AssertionError as failure:
+                raise AssertionError(f"stop {stop + 1}: {failure}") from None
+        session.keys("Escape")  # and the keys still work
+        session.wait_for_text("Press ESC to continue reading,")
+        session.keys("Escape")
+        session.wait_for(lambda screen: screen.split("\n") == title, "the title")
+        session.keys("Enter")
+        session.wait_for_text("F E N M O O R")
+        session.keys("q")
+        session.wait_for_text("Are you sure you want to quit? (y/n)")
+        session.keys("y")
+        session.wait_for_text("script goes on: 0")
+        session.wait_for_prompt()
+        self.assertFalse(session.alternate_screen())
+        self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
+
 
 class Options(unittest.TestCase):
     """The program's own options and its refusal to run without a terminal, run directly."""
@@ -143,21 +237,38 @@ class Options(unittest.TestCase):
         return subprocess.run([FENMOOR, *arguments], stdin=stdin, capture_output=True, text=True,
                               timeout=30)
 
-    def test_help(self):
+    def test_help_fits_80_columns_and_names_the_keys_files_and_switch(self):
         result = self.run_fenmoor("--help")
         self.assertEqual(result.returncode, 0)
-        self.assertTrue(result.stdout.startswith("Usage: fenmoor"))
+        lines = result.stdout.split("\n")
+        self.assertEqual(lines[0], "Usage: fenmoor [-s]")
+        self.assertEqual([line for line in lines if len(line) > 80], [])
+        for needed in ("hypertext poem", "Down", "Enter, PgDn", "PgUp", "Backspace", "Space",
+                       "Home", "Esc, F1", "bookmarks", "colours", "maps", "quit", "marshlnd.htx",
+                       "reed.cfg", "bookmark.dat", "  -s ", "NO_COLOR"):
+            self.assertIn(needed, result.stdout)
 
     def test_version(self):
         result = self.run_fenmoor("--version")
         self.assertEqual(result.returncode, 0)
         self.assertRegex(result.stdout, r"^fenmoor \d+\.\d+\.\d+\n$")
 
+    def test_help_and_version_fail_when_their_text_cannot_be_written(self):
+        for option in ("--help", "--version"):
+            with self.subTest(option=option):
+                with open("/dev/full", "w") as full:
+                    result = subprocess.run([FENMOOR, option], stdout=full, stdin=subprocess.DEVNULL,
+                                            stderr=subprocess.PIPE, text=True, timeout=30)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("fenmoor: cannot write the", result.stderr)
+                self.assertLessEqual(max(len(line) for line in result.stderr.split("\n")), 80)
+
     def test_without_a_terminal_it_says_so_and_draws_nothing(self):
         result = self.run_fenmoor()
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, 5)
         self.assertEqual(result.stdout, "")
         self.assertIn("needs a terminal", result.stderr)
+        self.assertLessEqual(max(len(line) for line in result.stderr.split("\n")), 80)
         self.assertIsNone(re.search("\x1b", result.stderr))
 
 

@@ -43,11 +43,11 @@ START = Page("start", 1, "F E N M O O R",
               Door("weather", 24, 72)),
              "At the Moor's Foot, Looking East")
 CAUSEWAY = Page("causeway", 2, "SETTING OUT",
-                (Door("eastward", 14, 23), Door("window", 15, 19), Door("drove", 16, 39)),
+                (Door("eastward", 14, 23), Door("yellow", 15, 53), Door("sky", 17, 29)),
                 "Setting Out on the Causeway at Dusk")
 ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway started to go under.",
-                  (Door("milestone", 13, 43), Door("lengthman", 15, 45),
-                   Door("footprints", 17, 39), Door("mere", 19, 33)),
+                  (Door("number", 14, 46), Door("coal", 15, 33),
+                   Door("ahead", 18, 26), Door("into", 21, 40)),
                   "A Mile Out, the Stones Go Under")
 WINGS = Page("wings", 1, "W I N G S",
              (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
@@ -131,10 +131,12 @@ def text_at(rows, row, column, length):
 
 
 def shows_in(rows, row, column, text, expected_style):
-    """Whether `text` stands at (row, column), every cell of it in `expected_style`."""
+    """Whether `text` stands at (row, column), every cell of it in `expected_style` (a blank
+    in its background: a blank's foreground cannot be seen)."""
     cells = cells_at(rows, row, column, len(text))
     return (text_at(rows, row, column, len(text)) == text
-            and all(style(cell) == expected_style for cell in cells))
+            and all(cell.bg == expected_style.bg if cell.char == " "
+                    else style(cell) == expected_style for cell in cells))
 
 
 def door_looks(rows, door):
@@ -203,9 +205,9 @@ class ReaderSession(unittest.TestCase):
             lambda rows: shows_in(rows, question.row, question.column, question.text, QUESTION),
             f"{question.text!r} at row {question.row}, column {question.column}, black on grey")
 
-    def wait_for_the_same_screen(self, session, styled, what):
+    def wait_for_the_same_screen(self, session, look, what):
         deadline = time.monotonic() + 10.0
-        while session.styled_text() != styled:
+        while session.look() != look:
             if time.monotonic() > deadline:
                 raise AssertionError(f"waited in vain for {what}; the screen:\n{session.text()}")
             time.sleep(0.05)
@@ -278,7 +280,7 @@ class Reading(ReaderSession):
 
     def test_enter_opens_the_selected_door_and_pgup_comes_back_plain(self):
         session = self.open_start_page()
-        start_page = session.styled_text()
+        start_page = session.look()
         for name, downs, target in START_DOORS:
             with self.subTest(door=name):
                 self.enter_door(session, START, downs - 1, target)
@@ -288,7 +290,7 @@ class Reading(ReaderSession):
 
     def test_home_from_a_deeper_page_returns_to_the_start_page(self):
         session = self.open_start_page()
-        start_page = session.styled_text()
+        start_page = session.look()
         self.enter_door(session, START, 0, CAUSEWAY)
         self.enter_door(session, CAUSEWAY, 0, ROAD_UNDER)
         self.down(session, ROAD_UNDER, 0)
@@ -311,7 +313,7 @@ class Reading(ReaderSession):
     def test_overlays_give_back_the_page_without_its_highlighting(self):
         session = self.open_start_page()
         self.enter_door(session, START, 0, CAUSEWAY)
-        page = session.styled_text()
+        page = session.look()
         for name, key, overlay_text in OVERLAYS:
             with self.subTest(overlay=name):
                 self.down(session, CAUSEWAY, 0)
@@ -327,7 +329,7 @@ class Reading(ReaderSession):
     def test_help_opens_over_the_page_and_escape_comes_back_to_it(self):
         session = self.open_start_page()
         self.enter_door(session, START, 2, PEAT)
-        page = session.styled_text()
+        page = session.look()
         session.keys("Escape")
         session.wait_for_text("Press ESC to continue reading,")
         self.assertEqual(session.row(5)[24:54], "Press ESC to continue reading,")
@@ -337,7 +339,7 @@ class Reading(ReaderSession):
 
     def test_maps_mark_the_start_page_and_enter_shows_the_other_maps(self):
         session = self.open_start_page()
-        page = session.styled_text()
+        page = session.look()
         session.keys("M")
         for at, (name, label, marked) in enumerate(MAPS_FROM_THE_START_PAGE):
             with self.subTest(map=name):
@@ -419,7 +421,7 @@ class Keeping(ReaderSession):
                 if with_colour:
                     self.make_door_blinking_grey(session, CAUSEWAY)
                 door = BLINKING_GREY_DOOR if with_colour else DOOR
-                page = session.styled_text()
+                page = session.look()
                 self.down(session, CAUSEWAY, 0, door)
 
                 session.keys("Q")

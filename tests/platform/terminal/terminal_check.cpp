@@ -1,11 +1,18 @@
 // A small program that drives the terminal front end directly, for trying it by hand and for the
 // tmux checks: it sets the display up as the reader does, draws all 256 glyphs and all 256
-// attributes, and shows the bytes of every key that arrives. q ends it; t writes a console line.
+// attributes, and shows the bytes of every key that arrives (and appends them to the file that
+// TERMINAL_CHECK_KEY_LOG names, one key a line). q ends it, except while keys are logged (every
+// key is then only a key); t writes a console line.
+// With --key-table it prints the table of key encodings instead, one a line: name, the bytes in
+// hexadecimal, and the keys they give separated by "|".
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "key_encodings.hpp"
 #include "platform/terminal/terminal_pc.hpp"
 #include "screen/display_setup.hpp"
 #include "screen/video.hpp"
@@ -42,9 +49,29 @@ void draw_tables(Reader& reader) {
     put(reader, 25, 1, 0x70, " q ends, t writes a console line ");
 }
 
+void print_key_table() {
+    for (const fenmoor::Key_encoding& row : fenmoor::key_encodings()) {
+        std::string bytes;
+        for (char byte : row.bytes) {
+            bytes += (bytes.empty() ? "" : " ") + hex(static_cast<std::uint8_t>(byte));
+        }
+        std::string keys;
+        for (const fenmoor::Terminal_key& key : row.keys) {
+            keys += (keys.empty() ? "" : "|") + fenmoor::shown_key(key);
+        }
+        std::printf("%s\t%s\t%s\n", row.name.c_str(), bytes.c_str(), keys.c_str());
+    }
+}
+
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--key-table") == 0) {
+        print_key_table();
+        return 0;
+    }
+    const char* log_name = std::getenv("TERMINAL_CHECK_KEY_LOG");
+    std::FILE* key_log = log_name != nullptr ? std::fopen(log_name, "a") : nullptr;
     std::fputs("Before the screen: ordinary output.\n", stdout);
     fenmoor::Terminal_pc pc;
     Reader reader(pc);
@@ -61,7 +88,11 @@ int main(int argc, char**) {
         if (key == 0x00 || key == 0xE0) {
             bytes += " " + hex(pc.read_key());
         }
-        if (key == 'q') {
+        if (key_log != nullptr) {
+            std::fprintf(key_log, "%s\n", bytes.c_str());
+            std::fflush(key_log);
+        }
+        if (key == 'q' && key_log == nullptr) {
             if (reader.startup_mode != 0) {
                 fenmoor::set_video_mode(reader, reader.startup_mode);
             } else {

@@ -33,10 +33,11 @@ const Display_case display_cases[] = {
     {"NoColours", terminal(80, 25, 0), monochrome_display, Cell_palette::monochrome},
     {"NoColorAsked", terminal(80, 25, 256, true), monochrome_display, Cell_palette::monochrome},
     {"TooFewColours", terminal(80, 25, 2), monochrome_display, Cell_palette::monochrome},
-    {"NarrowIsFortyColumns", terminal(79, 25, 256), forty_column_display,
+    // A window too small is told so while it lasts; it is never a 40-column display.
+    {"NarrowIsStillEightyColumns", terminal(79, 25, 256), colour_display,
      Cell_palette::sixteen_colours},
-    {"NarrowWithoutColoursIsFortyColumns", terminal(40, 25, 0), forty_column_display,
-     Cell_palette::sixteen_colours},
+    {"FortyWideWithoutColoursIsMonochrome", terminal(40, 25, 0), monochrome_display,
+     Cell_palette::monochrome},
     {"ShortIsNotRefused", terminal(80, 24, 256), colour_display, Cell_palette::sixteen_colours},
 };
 
@@ -47,9 +48,7 @@ TEST_P(Displays, ComeFromTheTerminal) {
     Display_adapter adapter = adapter_for(display.facts);
     EXPECT_EQ(adapter.equipment_video, display.adapter.equipment_video);
     EXPECT_EQ(adapter.video_mode, display.adapter.video_mode);
-    if (adapter.equipment_video != forty_column_display.equipment_video) {
-        EXPECT_EQ(palette_for(display.facts), display.palette);
-    }
+    EXPECT_EQ(palette_for(display.facts), display.palette);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Displays, ::testing::ValuesIn(display_cases),

@@ -37,6 +37,13 @@ class Cell:
         self.blink = blink
         self.reverse = reverse
 
+    def seen(self):
+        """What the eye sees of the cell: a blank shows its background only, so its
+        foreground, bold and blink are left out."""
+        if self.char == " " and not self.underline and not self.reverse:
+            return (" ", None, self.bg, False, False, False, False)
+        return (self.char, self.fg, self.bg, self.bold, self.underline, self.blink, self.reverse)
+
     def __repr__(self):
         flags = "".join(f for f, on in (("B", self.bold), ("U", self.underline),
                                         ("K", self.blink), ("R", self.reverse)) if on)
@@ -116,6 +123,11 @@ class Tmux:
             config.write(f'set -g default-terminal "{terminal_type()}"\n')
             config.write("set -g escape-time 0\n")
             config.write("set -g history-limit 0\n")
+        # The shell's own line editing leaves the terminal's paste marks alone, so that the
+        # checks see whether the program put them back.
+        self.inputrc = os.path.join(self.folder, "inputrc")
+        with open(self.inputrc, "w") as inputrc:
+            inputrc.write("set enable-bracketed-paste off\n")
         self.sessions = 0
         # The server ends with its last session; one that lives as long as the checks keeps a
         # new session from racing with that ending.
@@ -142,7 +154,8 @@ class Session:
         self.tmux = tmux
         self.name = name
         self.folder = tempfile.mkdtemp(prefix=f"{name}-", dir=tmux.folder)
-        settings = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "PS1": PROMPT, "HOME": self.folder}
+        settings = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "PS1": PROMPT, "HOME": self.folder,
+                    "INPUTRC": tmux.inputrc}
         settings.update(environment)
         assignments = " ".join(f"{key}='{value}'" for key, value in settings.items())
         unset = "" if "NO_COLOR" in environment else "-u NO_COLOR "
@@ -158,6 +171,20 @@ class Session:
     def keys(self, *names):
         for name in names:
             self.tmux.run("send-keys", "-t", self.name, name)
+
+    def send_bytes(self, hex_bytes):
+        """Sends raw bytes, given in hexadecimal ("1b", "5b", "42"), as one write."""
+        self.tmux.run("send-keys", "-t", self.name, "-H", *hex_bytes)
+
+    def paste(self, text):
+        """Pastes `text` as a terminal does, marked when the program asked for marks."""
+        self.tmux.run("set-buffer", "-b", self.name, text)
+        self.tmux.run("paste-buffer", "-p", "-d", "-b", self.name, "-t", self.name)
+
+    def write_from_outside(self, text):
+        """Writes onto the terminal as another program would, past the one running in it."""
+        with open(self.value("#{pane_tty}"), "w") as terminal:
+            terminal.write(text)
 
     def resize(self, width, height):
         self.tmux.run("resize-window", "-t", self.name, "-x", str(width), "-y", str(height))
@@ -185,11 +212,26 @@ class Session:
 
     def styled_text(self):
         """The screen with its colours, as capture-pane -e gives it: the same characters in the
-        same styles give the same capture, so two captures can be compared whole."""
-        return self.tmux.run("capture-pane", "-p", "-e", "-t", self.name)
+        same styles give the same capture. Trailing blanks are kept (-N): their background shows."""
+        return self.tmux.run("capture-pane", "-p", "-e", "-N", "-t", self.name)
 
     def styled_rows(self):
         return parse_styled_screen(self.styled_text())
+
+    def look(self):
+        """The screen as the eye sees it (Cell.seen), row by row without trailing blanks in
+        the terminal's own colours: two looks are equal when the screens cannot be told apart,
+        however the program drew them."""
+        plain = Cell(" ", None, None, False, False, False, False).seen()
+        rows = []
+        for cells in self.styled_rows():
+            seen = [cell.seen() for cell in cells]
+            while seen and seen[-1] == plain:
+                seen.pop()
+            rows.append(seen)
+        while rows and not rows[-1]:
+            rows.pop()
+        return rows
 
     def value(self, format_text):
         return self.tmux.run("display-message", "-p", "-t", self.name, format_text).strip()
@@ -248,6 +290,14 @@ class Session:
                        "grep -x -e echo -e -echo -e icanon -e -icanon)")
         screen = self.wait_for(lambda s: re.search(r"^STTY: .+", s, re.M), "stty's report")
         return set(re.findall(r"^STTY: (.*)$", screen, re.M)[-1].split())
+
+    def pastes_marked(self):
+        """Whether the terminal marks pastes (bracketed paste is on), as a plain read sees it."""
+        self.type_line("IFS= read -r PASTED; printf 'PASTED=%q\\n' \"$PASTED\"")
+        self.paste("probe")
+        self.keys("Enter")
+        screen = self.wait_for(lambda s: re.search(r"^PASTED=\S+", s, re.M), "the pasted probe")
+        return re.findall(r"^PASTED=(\S+)", screen, re.M)[-1] != "probe"
 
     def program_pid(self, program_name):
         """The process id of `program_name` running under this session's shell, or None."""

@@ -1,0 +1,91 @@
+#include "platform/terminal/command_line.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/terminal/exit_status.hpp"
+
+#ifndef FENMOOR_VERSION
+#define FENMOOR_VERSION "unknown"
+#endif
+
+namespace fenmoor {
+namespace {
+
+constexpr char help_text[] =
+    "Usage: fenmoor [-s]\n"
+    "\n"
+    "Fenmoor is a hypertext poem of fen and moor in 106 pages, and this is its\n"
+    "reader: full screen in this terminal, driven from the keyboard. Words on a page\n"
+    "are doors to other pages.\n"
+    "\n"
+    "  -s         wait for the display's retrace before drawing, as old colour\n"
+    "             adapters needed (also s, S, -S, /s, /S)\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Keys:\n"
+    "  Down         show the doors of the page and select the next one\n"
+    "  Enter, PgDn  enter the selected door\n"
+    "  PgUp         go back to the page above (from the four first pages too)\n"
+    "  Backspace    go back to the page above (not from the four first pages)\n"
+    "  Space        show or conceal the doors\n"
+    "  Home         return to the start page\n"
+    "  Esc, F1      help (PgDn and PgUp turn its pages)\n"
+    "  B            bookmarks: S sets one here, J jumps to one, E erases\n"
+    "  C            colours of the text, the doors and the selected door\n"
+    "  M            maps, with your place marked; Enter shows the next map\n"
+    "  Q            quit, offering to save bookmarks and changed colours\n"
+    "On the title screen Enter begins and Esc opens the help. Ctrl-L draws the\n"
+    "screen again; Ctrl-C leaves at once, saving nothing.\n"
+    "\n"
+    "Files, in the folder it is started in:\n"
+    "  marshlnd.htx  the poem's pages, read at start\n"
+    "  reed.cfg      the colours you chose to keep, read at start, written at quit\n"
+    "  bookmark.dat  the bookmarks you chose to keep, read on asking, written at quit\n"
+    "\n"
+    "The window must be at least 80 columns by 25 rows. NO_COLOR set to anything\n"
+    "shows the poem as on a monochrome display. A terminal that cannot place its\n"
+    "cursor (TERM=dumb) is refused with status 5.\n";
+
+constexpr char version_text[] = "fenmoor " FENMOOR_VERSION "\n";
+
+bool is_option(int argc, const char* const* argv, const char* option) {
+    return argc > 1 && std::strcmp(argv[1], option) == 0;
+}
+
+int write_text(const char* text, const char* what) {
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    int error = errno;
+    std::fprintf(stderr, "fenmoor: cannot write the %s: %s\n", what, std::strerror(error));
+    return unwritable_output_status;
+}
+
+}  // namespace
+
+std::optional<int> answer_option(int argc, const char* const* argv) {
+    if (is_option(argc, argv, "--help")) {
+        return write_text(help_text, "help");
+    }
+    if (is_option(argc, argv, "--version")) {
+        return write_text(version_text, "version");
+    }
+    return std::nullopt;
+}
+
+bool on_a_terminal() {
+    if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
+        return true;
+    }
+    std::fputs("fenmoor needs a terminal: its input and output must not be a file or a pipe.\n",
+               stderr);
+    return false;
+}
+
+}  // namespace fenmoor
