@@ -22,6 +22,19 @@ bool is_bare_file_name(const char* name) {
     return std::strchr(name, '/') == nullptr;
 }
 
+namespace {
+
+// Eight hex digits; written out by hand so that a small build need not carry printf.
+std::string hex_digits(std::uint32_t value) {
+    std::string digits(8, '0');
+    for (std::size_t at = digits.size(); at-- > 0; value >>= 4) {
+        digits[at] = "0123456789abcdef"[value & 0xF];
+    }
+    return digits;
+}
+
+}  // namespace
+
 Dos_files::Dos_files(std::string directory) : directory_(std::move(directory)) {}
 
 Dos_files::~Dos_files() {
@@ -75,9 +88,7 @@ int Dos_files::open_for_writing(const char* name) {
     }
     std::random_device seed;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(seed()));
-        std::string temporary = std::string(".") + name + suffix + ".new";
+        std::string temporary = std::string(".") + name + "." + hex_digits(seed()) + ".new";
         int descriptor =
             ::open(path_of(temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
