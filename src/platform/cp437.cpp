@@ -52,4 +52,22 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
     return std::nullopt;
 }
 
+std::string cp437_to_utf8(std::string_view bytes) {
+    std::string text;
+    for (char byte : bytes) {
+        const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {  // every glyph of the code page lies below U+10000
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
 }  // namespace fenmoor

@@ -39,24 +39,38 @@ int open_regular_for_reading(const std::string& path, struct stat& status) {
 // at least someone must be let write it at all, so that a read-only file stays read-only even
 // for the administrator.
 bool may_replace(const std::string& path, const struct stat& status) {
-    return (status.st_mode & 0222) != 0 &&
-           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    if ((status.st_mode & 0222) == 0) {
+        return false;
+    }
+    // The effective user's rights, which are the real user's unless the program was installed
+    // to run as another (some C libraries know only the plain test).
+    const bool as_itself = ::geteuid() == ::getuid() && ::getegid() == ::getgid();
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, as_itself ? 0 : AT_EACCESS) == 0;
 }
 
+// What a file created the ordinary way would get under the umask; always one its owner can
+// read and write, whatever the umask says (the browser's C library starts with one of 0777).
 mode_t created_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return new_file_mode & ~mask;
+    return (new_file_mode & ~mask) | S_IRUSR | S_IWUSR;
 }
 
-// Makes the rename that put a file in place last through a power cut. A folder that cannot be
-// synced on its kind of file system says so with EINVAL, which is no failure of the save.
+// Syncs a file or folder to the disk. A kind of file system that cannot sync this way (a
+// browser's storage, some network ones) says so, and that is no failure: only the disk's own
+// failures are.
+bool sync_to_disk(int descriptor) {
+    return ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOSYS ||
+           errno == ENOTSUP;
+}
+
+// Makes the rename that put a file in place last through a power cut.
 bool sync_folder(const std::string& folder) {
     int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
-        return false;
+        return true;  // a folder that cannot be opened so cannot be synced either
     }
-    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    const bool synced = sync_to_disk(descriptor);
     ::close(descriptor);
     return synced;
 }
@@ -107,7 +121,7 @@ bool take_mode(int descriptor, const std::optional<struct stat>& earlier) {
 
 // Puts the finished temporary file in the place of `target` for good.
 bool put_in_place(int descriptor, const std::string& temporary, const std::string& target) {
-    const bool synced = ::fsync(descriptor) == 0;
+    const bool synced = sync_to_disk(descriptor);
     const bool closed = ::close(descriptor) == 0;
     if (!synced || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());

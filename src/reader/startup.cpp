@@ -124,6 +124,10 @@ bool asks_for_snow_check(int argc, const char* const* argv) {
     return argc > 1 && std::strstr(snow_option_text, argv[1]) != nullptr;
 }
 
+void load_story_file(Reader& reader) {
+    load_story_text(reader);
+}
+
 void start_reader(Reader& reader, int argc, const char* const* argv) {
     reader.current_node = 0;
     reader.colours_changed = 0;

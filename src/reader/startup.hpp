@@ -12,6 +12,10 @@ inline constexpr char story_file_name[] = "marshlnd.htx";
 // story file that cannot be used or a display it cannot run on.
 void start_reader(Reader& reader, int argc, const char* const* argv);
 
+// Loads the story file whole into story_text as start-up does, ending the program with the
+// reader's own message on a file it cannot use. For a reader that shows the work another way.
+void load_story_file(Reader& reader);
+
 // True when the first argument asks for snow avoidance.
 bool asks_for_snow_check(int argc, const char* const* argv);
 

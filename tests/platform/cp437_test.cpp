@@ -48,5 +48,12 @@ TEST(Cp437, EveryGlyphButTheBlankAtZeroMapsBack) {
     EXPECT_FALSE(unicode_to_cp437(U'“').has_value());
 }
 
+TEST(Cp437, TextAsUtf8) {
+    EXPECT_EQ(cp437_to_utf8("plain"), "plain");
+    EXPECT_EQ(cp437_to_utf8("caf\x82 \xF0 \x01"), "café ≡ ☺");
+    EXPECT_EQ(cp437_to_utf8("\xC9\xCD\xBB"), "╔═╗");
+    EXPECT_EQ(cp437_to_utf8(std::string("a\0b", 3)), "a b");
+}
+
 }  // namespace
 }  // namespace fenmoor

@@ -194,11 +194,21 @@ TEST_F(Dos_files_test, TheAdministratorSavingAnotherUsersFileLeavesItTheirs) {
     EXPECT_EQ(status.st_gid, 65534u);
 }
 
-TEST_F(Dos_files_test, ANewFileGetsTheUsualModeForTheUmask) {
-    const mode_t mask = ::umask(022);
-    EXPECT_EQ(save(*files, "reed.cfg", "new"), 0);
-    ::umask(mask);
-    EXPECT_EQ(mode_of(directory / "reed.cfg"), 0644u);
+TEST_F(Dos_files_test, ANewFileGetsTheUsualModeForTheUmaskAndItsOwnerCanUseIt) {
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    // A umask that would leave the owner out (the browser's C library starts with 0777) still
+    // gives a file its owner can read and write again.
+    for (const Case& c : {Case{022, 0644}, Case{027, 0640}, Case{077, 0600}, Case{0777, 0600}}) {
+        SCOPED_TRACE(c.umask);
+        std::filesystem::remove(directory / "reed.cfg");
+        const mode_t earlier = ::umask(c.umask);
+        EXPECT_EQ(save(*files, "reed.cfg", "new"), 0);
+        ::umask(earlier);
+        EXPECT_EQ(mode_of(directory / "reed.cfg"), c.mode);
+    }
 }
 
 TEST_F(Dos_files_test, ASymbolicLinksTargetIsReplacedInItsOwnFolder) {

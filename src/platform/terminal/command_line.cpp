@@ -24,6 +24,8 @@ constexpr char help_text[] =
     "\n"
     "  -s         wait for the display's retrace before drawing, as old colour\n"
     "             adapters needed (also s, S, -S, /s, /S)\n"
+    "  --plain    read line by line, for a screen reader or a script (? lists\n"
+    "             its commands)\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
@@ -46,6 +48,8 @@ constexpr char help_text[] =
     "  marshlnd.htx  the poem's pages, read at start\n"
     "  reed.cfg      the colours you chose to keep, read at start, written at quit\n"
     "  bookmark.dat  the bookmarks you chose to keep, read on asking, written at quit\n"
+    "The installed fenmoor command and ./play start it in $XDG_DATA_HOME/fenmoor\n"
+    "(else ~/.local/share/fenmoor).\n"
     "\n"
     "The window must be at least 80 columns by 25 rows. NO_COLOR set to anything\n"
     "shows the poem as on a monochrome display. A terminal that cannot place its\n"
@@ -83,8 +87,10 @@ bool on_a_terminal() {
     if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
         return true;
     }
-    std::fputs("fenmoor needs a terminal: its input and output must not be a file or a pipe.\n",
-               stderr);
+    std::fputs(
+        "fenmoor needs a terminal: its input and output must not be a file or a pipe.\n"
+        "To read line by line, for a screen reader or a script: fenmoor --plain\n",
+        stderr);
     return false;
 }
 

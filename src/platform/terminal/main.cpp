@@ -1,17 +1,28 @@
 // The program: the reader on the terminal it is started from, with the files of the current
-// directory.
+// directory; or, with --plain, the same work read line by line.
+#include <cstring>
+
 #include "platform/terminal/command_line.hpp"
 #include "platform/terminal/exit_status.hpp"
+#include "platform/terminal/plain_pc.hpp"
 #include "platform/terminal/terminal_pc.hpp"
+#include "reader/plain_reading.hpp"
 #include "reader/startup.hpp"
 
 int main(int argc, char** argv) {
     if (std::optional<int> status = fenmoor::answer_option(argc, argv)) {
         return *status;
     }
+    if (argc > 1 && std::strcmp(argv[1], "--plain") == 0) {
+        fenmoor::Plain_pc pc = fenmoor::Plain_pc::for_this_process();
+        pc.hint_when_missing(fenmoor::story_file_name);
+        fenmoor::run_plain_reader(pc, pc);
+        return 0;
+    }
     if (!fenmoor::on_a_terminal()) {
         return fenmoor::unusable_terminal_status;
     }
     fenmoor::Terminal_pc pc;
+    pc.hint_when_missing(fenmoor::story_file_name);
     fenmoor::run_reader(pc, argc, argv);
 }

@@ -46,9 +46,10 @@ Terminal_pc::Terminal_pc(std::string directory)
     : Terminal_pc(probe_terminal(), std::move(directory)) {}
 
 Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
-    : Emulated_pc(adapter_for(facts), std::move(directory)),
+    : Emulated_pc(adapter_for(facts), directory),
       facts_(std::move(facts)),
-      writer_(facts_.strings, palette_for(facts_), facts_.unicode) {
+      writer_(facts_.strings, palette_for(facts_), facts_.unicode),
+      hint_(std::move(directory)) {
     if (!facts_.addressable) {
         std::fputs("fenmoor: this terminal cannot be used (is TERM set right?)\n", stderr);
         std::fflush(stdout);
@@ -87,11 +88,18 @@ void Terminal_pc::give_back_screen() {
 void Terminal_pc::end_process(int status) {
     give_back_screen();
     std::fflush(stdout);
+    hint_.write_if_missing();
     std::exit(status);
 }
 
 void Terminal_pc::end_of_input() {
     Terminal_pc::end_process(0);
+}
+
+int Terminal_pc::open_for_reading(const char* name) {
+    int handle = Emulated_pc::open_for_reading(name);
+    hint_.opened(name, handle);
+    return handle;
 }
 
 // --- Video operations that touch the screen -----------------------------------------------------

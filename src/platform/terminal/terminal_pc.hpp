@@ -17,6 +17,7 @@
 #include "platform/emulated_pc.hpp"
 #include "platform/terminal/key_translation.hpp"
 #include "platform/terminal/screen_writer.hpp"
+#include "platform/terminal/story_file_hint.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 
 namespace fenmoor {
@@ -29,6 +30,10 @@ class Terminal_pc : public Emulated_pc {
     explicit Terminal_pc(std::string directory = "");
     ~Terminal_pc() override;
 
+    // When `story_name` cannot be opened, a hint follows the reader's message at the end.
+    void hint_when_missing(const char* story_name) { hint_.watch(story_name); }
+
+    int open_for_reading(const char* name) override;
     void console_write(const char* text) override;
     std::uint8_t read_key() override;
 
@@ -63,6 +68,7 @@ class Terminal_pc : public Emulated_pc {
     bool notice_shown_ = false;
     bool suspended_ = false;  // the terminal given back for a stop not yet made
     std::optional<std::uint8_t> pending_key_;
+    Story_file_hint hint_;
 };
 
 }  // namespace fenmoor

@@ -1,5 +1,5 @@
 """The reader, build/fenmoor, in a real terminal (tmux): the title screen in its colours, help and
-back, the refusal of a narrow window, the size notice, a missing story file, the terminal given
+back, the refusal of a narrow window, the size notice, a missing story file and its hint, the terminal given
 back after Ctrl-C and drawn whole after Ctrl-Z and fg, and the program's own options.
 
 Usage: reader_in_tmux.py PATH_TO_FENMOOR PATH_TO_MARSHLND_HTX [unittest arguments]
@@ -118,15 +118,42 @@ class Reader(unittest.TestCase):
 
     def test_missing_story_file_is_reported_on_standard_output(self):
         session = self.session(with_story=False)
-        session.type_line(FENMOOR)
+        session.type_line(f"{FENMOOR} 2>hint.txt")
         session.wait_for_prompt()
         lines = session.lines(joined=True)
-        start = next(at for at, line in enumerate(lines) if line.endswith(FENMOOR))
+        start = next(at for at, line in enumerate(lines) if line.endswith("2>hint.txt"))
         # "\nError opening MARSHLND.HTX\n": a blank line, the message, and nothing else.
         self.assertEqual([line.rstrip() for line in lines[start + 1:start + 4]],
                          ["", "Error opening MARSHLND.HTX", tmux_screen.PROMPT.rstrip()])
         self.assertEqual(session.exit_status(), EXIT_STORY_FILE)
         self.assertFalse(session.alternate_screen())
+        # Then one line on standard error: where the file was looked for, how to start the work.
+        with open(os.path.join(session.folder, "hint.txt"), encoding="utf-8") as hint:
+            self.assertEqual(hint.read(),
+                             f"fenmoor: marshlnd.htx was looked for in "
+                             f"{os.path.realpath(session.folder)}; start the work with ./play in "
+                             f"its source folder, or with the command fenmoor once it is "
+                             f"installed.\n")
+
+    def test_the_hint_follows_the_message_on_the_terminal(self):
+        session = self.session(with_story=False)
+        session.type_line(FENMOOR)
+        session.wait_for_prompt()
+        lines = [line.rstrip() for line in session.lines(joined=True)]
+        start = next(at for at, line in enumerate(lines) if line.endswith(FENMOOR))
+        self.assertEqual(lines[start + 2], "Error opening MARSHLND.HTX")
+        self.assertTrue(lines[start + 3].startswith("fenmoor: marshlnd.htx was looked for in "))
+        self.assertEqual(lines[start + 4], tmux_screen.PROMPT.rstrip())
+
+    def test_a_story_file_found_gets_no_hint(self):
+        session = self.start_on_title()
+        session.keys("Enter")
+        session.wait_for(lambda screen: "Enter ... Begin" not in screen, "the first page")
+        session.keys("q")
+        session.wait_for_text("Are you sure you want to quit? (y/n)")
+        session.keys("y")
+        session.wait_for_prompt()
+        self.assertNotIn("looked for", session.text(joined=True))
 
     def test_ctrl_c_gives_the_terminal_back(self):
         session = self.start_on_title()

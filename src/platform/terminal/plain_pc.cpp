@@ -1,0 +1,110 @@
+#include "platform/terminal/plain_pc.hpp"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.hpp"
+#include "platform/terminal/glyph_fallback.hpp"
+
+namespace fenmoor {
+namespace {
+
+// Longer lines are cut here: no command is near it, and the input may be anything.
+constexpr std::size_t longest_line = 1024;
+
+}  // namespace
+
+Plain_pc::Plain_pc(bool unicode, bool prompts)
+    : Emulated_pc(colour_display, ""), unicode_(unicode), prompts_(prompts) {}
+
+Plain_pc Plain_pc::for_this_process() {
+    std::setlocale(LC_ALL, "");
+    return Plain_pc(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0, isatty(STDIN_FILENO) != 0);
+}
+
+int Plain_pc::open_for_reading(const char* name) {
+    int handle = Emulated_pc::open_for_reading(name);
+    hint_.opened(name, handle);
+    return handle;
+}
+
+std::string Plain_pc::shown(std::string_view bytes) const {
+    if (unicode_) {
+        return cp437_to_utf8(bytes);
+    }
+    std::string text;
+    for (char byte : bytes) {
+        text += fallback_glyph(static_cast<std::uint8_t>(byte)).ascii;
+    }
+    return text;
+}
+
+void Plain_pc::console_write(const char* text) {
+    // Console text moves the cursor with its control bytes, as the PC's console does; only the
+    // rest are characters to show.
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        std::size_t control = 0;
+        while (control < rest.size() && static_cast<std::uint8_t>(rest[control]) >= 0x20) {
+            ++control;
+        }
+        std::fputs(shown(rest.substr(0, control)).c_str(), stdout);
+        if (control < rest.size()) {
+            std::fputc(rest[control], stdout);
+            ++control;
+        }
+        rest.remove_prefix(control);
+    }
+}
+
+std::uint8_t Plain_pc::read_key() {
+    std::fflush(stdout);
+    int byte = std::getchar();
+    if (byte == EOF) {
+        end_process(0);
+    }
+    return static_cast<std::uint8_t>(byte);
+}
+
+void Plain_pc::write_line(std::string_view line) {
+    std::string text = shown(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::optional<std::string> Plain_pc::read_line(std::string_view prompt) {
+    if (prompts_) {
+        std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+    }
+    std::fflush(stdout);
+    std::string line;
+    int byte = std::getchar();
+    if (byte == EOF) {
+        if (prompts_) {
+            std::fputc('\n', stdout);  // the shell's prompt then starts a line of its own
+        }
+        return std::nullopt;
+    }
+    for (; byte != EOF && byte != '\n'; byte = std::getchar()) {
+        if (line.size() < longest_line) {
+            line += static_cast<char>(byte);
+        }
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+void Plain_pc::end_process(int status) {
+    std::fflush(stdout);
+    hint_.write_if_missing();
+    std::exit(status);
+}
+
+}  // namespace fenmoor

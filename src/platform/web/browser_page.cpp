@@ -1,0 +1,89 @@
+// The bindings between the web machine and the page script (web/*.js), and the two functions
+// the page script calls: the key translation and the code page's glyphs. A wait for a key
+// suspends the whole program on a promise the page resolves when a key comes, so that an idle
+// page costs nothing.
+#include "platform/web/browser_page.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/cp437.hpp"
+#include "platform/web/web_keys.hpp"
+
+// Cells go as (index, cell) pairs of 16-bit words, read straight from the program's memory.
+EM_JS(void, page_present, (const std::uint16_t* pairs, int count),
+      { fenmoorPresent(HEAPU16.subarray(pairs >> 1, (pairs >> 1) + 2 * count)); });
+EM_JS(int, page_take_key, (), { return fenmoorTakeKey(); });
+EM_ASYNC_JS(int, page_wait_for_key, (), { return await fenmoorNextKey(); });
+EM_ASYNC_JS(int, page_sync_files, (), { return await fenmoorSyncFiles(); });
+EM_JS(void, page_end, (int status), { fenmoorEnded(status); });
+EM_ASYNC_JS(void, page_stay_ended, (), { await new Promise(function(){}); });
+EM_JS(int, page_keeps_files, (), { return fenmoorKeepsFiles(); });
+
+namespace fenmoor {
+
+static_assert(sizeof(Cell_change) == 4, "the page reads changes as pairs of 16-bit words");
+
+void Browser_page::present(std::span<const Cell_change> changes) {
+    page_present(reinterpret_cast<const std::uint16_t*>(changes.data()),
+                 static_cast<int>(changes.size()));
+}
+
+std::optional<std::uint8_t> Browser_page::take_key() {
+    int key = page_take_key();
+    if (key < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(key);
+}
+
+std::uint8_t Browser_page::wait_for_key() {
+    return static_cast<std::uint8_t>(page_wait_for_key());
+}
+
+bool Browser_page::sync_files() {
+    return page_sync_files() != 0;
+}
+
+void Browser_page::ended(int status) {
+    page_end(status);
+    // The last screen stays; beginning again loads the page anew.
+    page_stay_ended();
+    std::abort();
+}
+
+bool Browser_page::keeps_files() const {
+    return page_keeps_files() != 0;
+}
+
+}  // namespace fenmoor
+
+namespace {
+
+// The name of the key asked about, written here by the page script.
+char key_name[32];
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* fenmoor_key_name() {
+    return key_name;
+}
+
+// The page script's key listener asks this for every key, its name put in fenmoor_key_name()
+// first: the modifiers are bits (1 Shift, 2 Ctrl, 4 Alt, 8 the system key), and the answer packs
+// the count of PC bytes (bits 0-1), whether the reader uses the key (bit 2), and the bytes (bits
+// 8-15 and 16-23). It is called while the program waits for a key, so it must never wait itself.
+extern "C" EMSCRIPTEN_KEEPALIVE int fenmoor_key(int modifiers) {
+    key_name[sizeof key_name - 1] = '\0';
+    fenmoor::Web_key translated = fenmoor::translate_web_key(
+        key_name,
+        {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+    return translated.count | (translated.used_by_reader ? 4 : 0) | translated.bytes[0] << 8 |
+           translated.bytes[1] << 16;
+}
+
+// The Unicode character of a code page 437 byte, for the page's glyph table.
+extern "C" EMSCRIPTEN_KEEPALIVE int fenmoor_glyph(int byte) {
+    return static_cast<int>(fenmoor::cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+}

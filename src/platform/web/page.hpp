@@ -1,0 +1,35 @@
+// What the web machine asks of the page it runs in. The page only draws cells and forwards key
+// bytes; what a key or a cell means stays on the machine's side. The tests put a fake page here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace fenmoor {
+
+// One cell the page is to show anew: its place (row * 80 + column, both from 0) and its cell
+// word, character in the low byte and attribute in the high byte.
+struct Cell_change {
+    std::uint16_t index;
+    std::uint16_t cell;
+};
+
+class Page {
+  public:
+    virtual ~Page() = default;
+
+    // Shows these cells; every other cell stays as the page shows it.
+    virtual void present(std::span<const Cell_change> changes) = 0;
+    // A key byte the page holds already, without waiting; none when nothing was pressed.
+    virtual std::optional<std::uint8_t> take_key() = 0;
+    // Waits until the reader presses a key, and gives its first byte.
+    virtual std::uint8_t wait_for_key() = 0;
+    // Writes the save folder through to the browser's lasting storage; false when that failed.
+    virtual bool sync_files() = 0;
+    // The reader has ended with `status`: the page keeps the last screen and offers to begin
+    // again. Never comes back.
+    [[noreturn]] virtual void ended(int status) = 0;
+};
+
+}  // namespace fenmoor

@@ -1,0 +1,137 @@
+#include "platform/web/web_pc.hpp"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace fenmoor {
+namespace {
+
+// Handles of the work's files are moved past any handle the saves folder gives out.
+constexpr int work_handle_base = 1 << 20;
+
+bool is_unfinished_save(std::string_view name) {
+    constexpr std::string_view suffix = ".new";
+    return name.size() > 1 + suffix.size() && name.front() == '.' &&
+           name.substr(name.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+void remove_unfinished_saves(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (is_unfinished_save(entry->d_name)) {
+            leftovers.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    for (const std::string& name : leftovers) {
+        ::unlink((folder + "/" + name).c_str());
+    }
+}
+
+Web_pc::Web_pc(Page& page, Web_folders folders, bool saves_kept)
+    : Emulated_pc(colour_display, folders.saves),
+      page_(page),
+      work_files_(folders.work),
+      saves_kept_(saves_kept) {
+    fenmoor::remove_unfinished_saves(folders.saves);
+}
+
+bool Web_pc::is_work_handle(int handle) {
+    return handle >= work_handle_base;
+}
+
+int Web_pc::file_exists(const char* name) {
+    return work_files_.exists(name) == 0 ? 0 : Emulated_pc::file_exists(name);
+}
+
+int Web_pc::open_for_reading(const char* name) {
+    if (work_files_.exists(name) == 0) {
+        int handle = work_files_.open_for_reading(name);
+        return handle < 0 ? -1 : handle + work_handle_base;
+    }
+    return Emulated_pc::open_for_reading(name);
+}
+
+int Web_pc::open_for_writing(const char* name) {
+    if (!saves_kept_ || work_files_.exists(name) == 0) {
+        return -1;
+    }
+    int handle = Emulated_pc::open_for_writing(name);
+    if (handle >= 0) {
+        saves_being_written_.push_back(handle);
+    }
+    return handle;
+}
+
+int Web_pc::read_file(int handle, void* buffer, std::uint16_t count) {
+    return is_work_handle(handle) ? work_files_.read(handle - work_handle_base, buffer, count)
+                                  : Emulated_pc::read_file(handle, buffer, count);
+}
+
+int Web_pc::write_file(int handle, const void* buffer, std::uint16_t count) {
+    return is_work_handle(handle) ? -1 : Emulated_pc::write_file(handle, buffer, count);
+}
+
+int Web_pc::close_file(int handle) {
+    if (is_work_handle(handle)) {
+        return work_files_.close(handle - work_handle_base);
+    }
+    auto save = std::find(saves_being_written_.begin(), saves_being_written_.end(), handle);
+    bool was_save = save != saves_being_written_.end();
+    if (was_save) {
+        saves_being_written_.erase(save);
+    }
+    int result = Emulated_pc::close_file(handle);
+    // Only now is the new file in place under its own name; syncing any sooner would keep the
+    // temporary file in storage and lose the save at the next visit.
+    if (was_save && result == 0 && !page_.sync_files()) {
+        return -1;
+    }
+    return result;
+}
+
+std::int32_t Web_pc::file_length(int handle) {
+    return is_work_handle(handle) ? work_files_.length(handle - work_handle_base)
+                                  : Emulated_pc::file_length(handle);
+}
+
+std::uint8_t Web_pc::read_key() {
+    if (std::optional<std::uint8_t> key = page_.take_key()) {
+        return *key;
+    }
+    present();
+    return page_.wait_for_key();
+}
+
+void Web_pc::present() {
+    std::vector<Cell_change> changes;
+    changes.reserve(screen_cells);
+    auto cells = shown_cells();
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        if (!presented_once_ || cells[index] != presented_[index]) {
+            changes.push_back({static_cast<std::uint16_t>(index), cells[index]});
+            presented_[index] = cells[index];
+        }
+    }
+    presented_once_ = true;
+    page_.present(changes);
+}
+
+void Web_pc::end_process(int status) {
+    present();
+    page_.ended(status);
+    std::abort();  // a page's ended never comes back
+}
+
+}  // namespace fenmoor

@@ -1,0 +1,199 @@
+"""Plain reading, build/fenmoor --plain, driven through pipes: a walk through the whole tree whose
+every page is compared with the page as the story compiler decodes it, the same walk in an ASCII
+locale, the end of the input, and a missing story file.
+
+Usage: plain_reading_in_pipe.py PATH_TO_FENMOOR PATH_TO_STORYC PATH_TO_MARSHLND_HTX DATA_FOLDER
+                                [unittest arguments]"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+FENMOOR = STORYC = STORY = DATA = None
+END_SIGN = "≡"
+MARKS = "',\"-"
+TREE_LINE = re.compile(r"^\s*(\d+)( +)(?:\{([^}]*)\} )?(.*?)  \[[^\]]*, (\d+) doors?\]$")
+
+
+class Node:
+    def __init__(self, number, word, title, door_count, parent):
+        self.number, self.word, self.title = number, word, title
+        self.door_count, self.parent = door_count, parent
+        self.children = []
+
+
+def tree():
+    """Every node of the work, by number, as `storyc tree` prints the tree."""
+    output = subprocess.run([STORYC, "tree", "--data", DATA], capture_output=True, text=True, check=True).stdout
+    nodes, path = {}, []
+    for line in output.splitlines():
+        match = TREE_LINE.match(line)
+        if not match:
+            raise AssertionError(f"storyc tree printed {line!r}")
+        number, spaces, word, title, door_count = match.groups()
+        depth = (len(spaces) - 1) // 2
+        del path[depth:]
+        node = Node(int(number), word, title, int(door_count), path[-1] if path else None)
+        if node.parent is not None:
+            node.parent.children.append(node)
+        nodes[node.number] = node
+        path.append(node)
+    return nodes
+
+
+def decoded_page(number):
+    """Page `number` as `storyc show` decodes it: its 25 rows of 80 characters."""
+    output = subprocess.run([STORYC, "show", "--data", DATA, STORY, str(number)], capture_output=True,
+                            text=True, check=True).stdout
+    return [line[1:-1] for line in output.splitlines() if line.startswith("|")]
+
+
+def plain_lines(rows):
+    """The rows as plain lines: no end sign, no trailing blanks, the shared margin taken off, runs
+    of blank rows as one, none at either end."""
+    if rows[0].startswith(END_SIGN):
+        rows = [" " + rows[0][1:]] + rows[1:]
+    rows = [row.rstrip() for row in rows]
+    margin = min(len(row) - len(row.lstrip()) for row in rows if row)
+    lines = []
+    for row in rows:
+        if row:
+            lines.append(row[margin:])
+        elif lines and lines[-1]:
+            lines.append("")
+    return lines[:-1] if lines and not lines[-1] else lines
+
+
+def walk(node):
+    """The commands that go through every door below `node` and back, and the nodes shown on the
+    way, `node` itself first."""
+    commands, shown = [], [node.number]
+    for door, child in enumerate(node.children, start=1):
+        below_commands, below_shown = walk(child)
+        commands += [str(door)] + below_commands + ["b"]
+        shown += below_shown + [node.number]
+    return commands, shown
+
+
+def read_plain(commands, folder, locale="C.UTF-8"):
+    environment = dict(os.environ, LC_ALL=locale, LANG=locale)
+    return subprocess.run([FENMOOR, "--plain"], input="".join(c + "\n" for c in commands).encode(),
+                          capture_output=True, cwd=folder, env=environment, timeout=60)
+
+
+def page_blocks(lines, titles):
+    """The pages in the plain output, in order: (title, text lines, door lines or None at the end
+    of a branch)."""
+    blocks, at = [], 0
+    while at < len(lines):
+        if lines[at] in titles and at > 0 and lines[at - 1] == "" and lines[at + 1] == "":
+            title, at = lines[at], at + 2
+            text = []
+            while lines[at + 1] not in ("Doors:", "The branch ends here."):
+                text.append(lines[at])
+                at += 1
+            assert lines[at] == "", f"no blank line before the doors of {title!r}"
+            doors = None
+            at += 1
+            if lines[at] == "Doors:":
+                doors = []
+                while at + 1 < len(lines) and re.match(r"^\d+ ", lines[at + 1]):
+                    doors.append(lines[at + 1])
+                    at += 1
+            blocks.append((title, text, doors))
+        at += 1
+    return blocks
+
+
+class Plain_reading(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="fenmoor-plain-")
+        shutil.copy(STORY, os.path.join(cls.folder, "marshlnd.htx"))
+        cls.nodes = tree()
+        cls.commands, cls.shown = walk(cls.nodes[0])
+        cls.result = read_plain(cls.commands, cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_the_walk_shows_every_page_as_decoded_with_its_doors(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        self.assertEqual(self.result.stderr, b"")
+        self.assertEqual(len(self.nodes), 106)
+        self.assertEqual(set(self.shown), set(self.nodes))
+        lines = self.result.stdout.decode("utf-8").split("\n")
+        titles = {node.title for node in self.nodes.values()}
+        blocks = page_blocks(lines, titles)
+        self.assertEqual([title for title, _, _ in blocks],
+                         [self.nodes[number].title for number in self.shown])
+        checked = set()
+        for number, (title, text, doors) in zip(self.shown, blocks):
+            if number in checked:
+                continue
+            checked.add(number)
+            node = self.nodes[number]
+            with self.subTest(page=number, title=title):
+                self.assertEqual(text, plain_lines(decoded_page(number)))
+                if node.door_count == 0:
+                    self.assertIsNone(doors)
+                else:
+                    self.assertEqual(doors, [f"{door} {child.word.strip(MARKS)}" for door, child
+                                             in enumerate(node.children, start=1)])
+        self.assertEqual(len(checked), 106)
+
+    def test_an_ascii_locale_gets_the_same_walk_in_ascii(self):
+        ascii_result = read_plain(self.commands, self.folder, locale="C")
+        self.assertEqual(ascii_result.returncode, 0)
+        self.assertTrue(all(byte < 0x80 for byte in ascii_result.stdout))
+        unicode_lines = self.result.stdout.decode("utf-8").split("\n")
+        ascii_lines = ascii_result.stdout.decode("ascii").split("\n")
+        self.assertEqual(len(ascii_lines), len(unicode_lines))
+        accented = 0
+        for ascii_line, unicode_line in zip(ascii_lines, unicode_lines):
+            self.assertEqual(len(ascii_line), len(unicode_line), unicode_line)
+            for shown, character in zip(ascii_line, unicode_line):
+                if character.isascii():
+                    self.assertEqual(shown, character, unicode_line)
+                else:  # an accented letter as its plain one
+                    accented += 1
+                    self.assertTrue(shown.isalpha(), unicode_line)
+        self.assertGreater(accented, 0, "the work has accented letters")
+
+    def test_it_ends_cleanly_at_the_end_of_input_and_at_q(self):
+        for commands in (["1", "1"], ["1", "q", "2"]):
+            with self.subTest(commands=commands):
+                result = read_plain(commands, self.folder)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, b"")
+                text = result.stdout.decode("utf-8")
+                self.assertNotIn("> ", text)  # no prompt where no person types
+                titles = {node.title for node in self.nodes.values()}
+                shown = [title for title, _, _ in page_blocks(text.split("\n"), titles)]
+                first = self.nodes[0].children[0]
+                self.assertEqual(shown, [self.nodes[0].title, first.title, first.children[0].title]
+                                 if commands[-1] == "1" else [self.nodes[0].title, first.title])
+
+    def test_a_missing_story_file_gets_the_readers_message_then_the_hint(self):
+        with tempfile.TemporaryDirectory(prefix="fenmoor-empty-") as empty:
+            result = read_plain(["1"], empty)
+            self.assertEqual(result.stdout, b"\nError opening MARSHLND.HTX\n")
+            hint = result.stderr.decode("utf-8")
+            self.assertEqual(hint.count("\n"), 1)
+            self.assertTrue(hint.startswith(f"fenmoor: marshlnd.htx was looked for in "
+                                            f"{os.path.realpath(empty)}; "), hint)
+            self.assertIn("./play", hint)
+            self.assertIn("fenmoor once it is installed", hint)
+
+
+if __name__ == "__main__":
+    sys.dont_write_bytecode = True
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    FENMOOR, STORYC, STORY, DATA = (os.path.abspath(path) for path in sys.argv[1:5])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[5:], verbosity=2)

@@ -1,0 +1,87 @@
+// A page for the web machine in tests: key presses from a script, the cells it was given kept as
+// the picture a browser would show, and a count of every call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/emulated_pc.hpp"
+#include "platform/web/page.hpp"
+
+namespace fenmoor::testing {
+
+struct Page_ended {
+    int status;
+};
+// The machine waited for a key after the script's last press.
+struct Presses_ran_out {};
+
+class Fake_page : public Page {
+  public:
+    // One key press, delivered when the machine next waits: its bytes (one, or a prefix and a
+    // scan code) arrive together, as the browser's key event gives them.
+    void press(const std::string& bytes) { presses_.push_back(bytes); }
+    // Bytes pressed before the machine looks again, taken without a wait.
+    void press_ahead(const std::string& bytes) {
+        held_.insert(held_.end(), bytes.begin(), bytes.end());
+    }
+
+    void present(std::span<const Cell_change> changes) override {
+        for (const Cell_change& change : changes) {
+            picture[change.index] = change.cell;
+        }
+        change_counts.push_back(changes.size());
+    }
+
+    std::optional<std::uint8_t> take_key() override {
+        if (held_.empty()) {
+            return std::nullopt;
+        }
+        std::uint8_t key = held_.front();
+        held_.pop_front();
+        return key;
+    }
+
+    std::uint8_t wait_for_key() override {
+        ++waits;
+        if (on_wait) {
+            on_wait();
+        }
+        if (presses_.empty()) {
+            throw Presses_ran_out{};
+        }
+        std::string bytes = presses_.front();
+        presses_.pop_front();
+        held_.insert(held_.end(), bytes.begin() + 1, bytes.end());
+        return static_cast<std::uint8_t>(bytes.front());
+    }
+
+    bool sync_files() override {
+        ++syncs;
+        if (on_sync) {
+            on_sync();
+        }
+        return sync_succeeds;
+    }
+
+    [[noreturn]] void ended(int status) override { throw Page_ended{status}; }
+
+    // What the page shows: every cell as last presented; 0 where nothing was drawn yet.
+    std::array<std::uint16_t, screen_cells> picture{};
+    std::vector<std::size_t> change_counts;  // the cells sent with each present
+    int waits = 0;
+    int syncs = 0;
+    bool sync_succeeds = true;
+    std::function<void()> on_wait;
+    std::function<void()> on_sync;
+
+  private:
+    std::deque<std::string> presses_;
+    std::deque<std::uint8_t> held_;
+};
+
+}  // namespace fenmoor::testing
