@@ -134,6 +134,9 @@ void erase_one(Reader& reader) {
     }
     reader.bookmarks[static_cast<std::size_t>(choice.line)] = empty_slot;
     --reader.bookmark_count;
+    if (reader.bookmark_count == 0) {
+        reader.bookmarks_erased = 1;
+    }
     pack_bookmarks(reader);
     clear_list(reader);
     draw_bookmark_list(reader);
@@ -149,6 +152,7 @@ void erase(Reader& reader) {
         std::uint8_t key = upper_case(reader.pc.read_key());
         if (key == 'Y') {
             reader.bookmark_count = 0;
+            reader.bookmarks_erased = 1;
             clear_prompt_line(reader);
             reader.bookmarks.fill(empty_slot);
             clear_list(reader);

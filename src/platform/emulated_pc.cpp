@@ -50,6 +50,12 @@ int Emulated_pc::close_file(int handle) {
 std::int32_t Emulated_pc::file_length(int handle) {
     return files_.length(handle);
 }
+int Emulated_pc::copy_file(const char* name, const char* copy) {
+    return files_.copy_file(name, copy);
+}
+void Emulated_pc::remove_unfinished_saves(const char* name) {
+    files_.remove_unfinished_saves(name);
+}
 
 std::uint8_t* Emulated_pc::allocate_far(std::uint16_t size) {
     if (size > largest_far_block) {
@@ -78,9 +84,8 @@ void Emulated_pc::console_write(const char* text) {
 
 void Emulated_pc::teletype(char character) {
     if (cursor_hidden()) {
-        // A cursor parked off the screen writes from the start of the bottom row.
-        cursor_row_ = screen_rows - 1;
-        cursor_column_ = 0;
+        parked_teletype(character);
+        return;
     }
     switch (character) {
         case '\n':  // the console turns a line end into carriage return and line feed
@@ -113,6 +118,35 @@ void Emulated_pc::teletype(char character) {
     }
 }
 
+// While the cursor is parked below the screen, text lands on the bottom row from its start, and a
+// line end or a full row goes back to that start instead of scrolling: a message written over a
+// full-screen overlay then moves nothing of it.
+void Emulated_pc::parked_teletype(char character) {
+    switch (character) {
+        case '\n':
+        case '\r':
+            parked_column_ = 0;
+            return;
+        case '\t':
+            do {
+                parked_teletype(' ');
+            } while (parked_column_ % 8 != 0);
+            return;
+        case '\b':
+            parked_column_ = std::max(0, parked_column_ - 1);
+            return;
+        case '\a':
+            return;
+        default:
+            break;
+    }
+    std::uint16_t& cell = active_cells()[static_cast<std::size_t>(
+        (screen_rows - 1) * screen_columns + parked_column_)];
+    std::uint16_t attribute = unreadable(cell) ? 0x0700 : (cell & 0xFF00);
+    cell = static_cast<std::uint16_t>(attribute | static_cast<std::uint8_t>(character));
+    parked_column_ = (parked_column_ + 1) % screen_columns;
+}
+
 void Emulated_pc::line_feed() {
     if (cursor_row_ < screen_rows - 1) {
         ++cursor_row_;
@@ -132,6 +166,7 @@ void Emulated_pc::bios_set_video_mode(std::uint8_t mode) {
 void Emulated_pc::bios_set_cursor(std::uint8_t, std::uint8_t row, std::uint8_t column) {
     cursor_row_ = row;
     cursor_column_ = column;
+    parked_column_ = 0;
 }
 
 void Emulated_pc::bios_scroll_up(std::uint8_t lines, std::uint8_t fill_attribute, std::uint8_t top,

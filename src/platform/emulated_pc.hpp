@@ -42,6 +42,8 @@ class Emulated_pc : public Pc {
     int write_file(int handle, const void* buffer, std::uint16_t count) override;
     int close_file(int handle) override;
     std::int32_t file_length(int handle) override;
+    int copy_file(const char* name, const char* copy) override;
+    void remove_unfinished_saves(const char* name) override;
 
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void release_far(std::uint8_t* block) override;
@@ -84,6 +86,7 @@ class Emulated_pc : public Pc {
     std::uint16_t* cell_for(Far_address address);
     std::span<std::uint16_t, screen_cells> active_cells();
     void teletype(char character);
+    void parked_teletype(char character);
     void line_feed();
 
     Display_adapter adapter_;
@@ -92,6 +95,7 @@ class Emulated_pc : public Pc {
     std::array<std::uint16_t, 0x1000 / 2> monochrome_memory_{};  // 4 KB at B000:0000
     int cursor_row_ = 0;
     int cursor_column_ = 0;
+    int parked_column_ = 0;  // where text goes on the bottom row while the cursor is parked
     bool retrace_bit_ = false;
     bool last_status_bit_ = true;
     std::uint64_t retrace_waits_ = 0;

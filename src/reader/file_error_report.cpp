@@ -19,7 +19,7 @@ void report_story_file_error(Reader& reader, File_error_piece verb) {
     std::string report = std::string("\n") + file_error_pieces[error_piece] +
                          file_error_pieces[verb] + file_error_pieces[story_file_piece] + "\n";
     reader.pc.console_write(report.c_str());
-    reader.pc.exit_program(0);
+    reader.pc.exit_program(exit_story_file);
 }
 
 }  // namespace fenmoor

@@ -16,21 +16,27 @@ bool ask(Reader& reader, int column, const char* question) {
     return answer_is_yes(reader);
 }
 
+// Bookmarks to save, or an erased list to save over the file that still holds them.
+bool offers_bookmarks(Reader& reader) {
+    return reader.bookmarks[0] != empty_slot ||
+           (reader.bookmarks_erased == 1 && reader.pc.file_exists(bookmark_file_name) == 0);
+}
+
 }  // namespace
 
 void quit_reader(Reader& reader) {
-    if (reader.bookmarks[0] != empty_slot) {
+    if (offers_bookmarks(reader)) {
         put_screen(reader, reader.video_base, 0x07, bookmark_screen);
         draw_bookmark_list(reader);
         if (ask(reader, 30, "Save bookmarks? (y/n)")) {
-            save_bookmark_file(reader);
+            reader.bookmarks_unsaved = save_bookmark_file(reader) ? 0 : 1;
         }
     }
     clear_screen(reader);
 
     if (reader.colours_changed == 1) {
         if (ask(reader, 26, "Save new colours? (y/n)")) {
-            save_colour_file(reader);
+            reader.colours_unsaved = save_colour_file(reader) ? 0 : 1;
         }
         clear_screen(reader);
     }
@@ -46,7 +52,9 @@ void quit_reader(Reader& reader) {
     reader.pc.release_far(reader.story_text);
     reader.story_text = nullptr;
     reader.story_length = 0;
-    reader.pc.exit_program(0);
+    // A save asked for at an earlier Q and failed there counts until a later one succeeds.
+    const bool unsaved = reader.bookmarks_unsaved == 1 || reader.colours_unsaved == 1;
+    reader.pc.exit_program(unsaved ? exit_save_failed : exit_quit);
 }
 
 }  // namespace fenmoor

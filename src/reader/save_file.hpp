@@ -13,8 +13,8 @@ namespace fenmoor {
 // and ends the save; a failed write is reported ("writing ") and the file is still closed; a
 // failed close is reported ("closing "). `file` is the file's name piece in the reports. The
 // machine puts the new bytes in place only when every step succeeded, so a failed save leaves
-// the earlier file as it was.
-void save_file(Reader& reader, const char* name, File_error_piece file, const std::uint8_t* bytes,
+// the earlier file as it was. True when the file was saved.
+bool save_file(Reader& reader, const char* name, File_error_piece file, const std::uint8_t* bytes,
                std::uint16_t count);
 
 }  // namespace fenmoor

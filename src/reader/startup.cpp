@@ -1,14 +1,16 @@
 #include "reader/startup.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "aids/bookmark_file.hpp"
 #include "aids/colour_file.hpp"
 #include "aids/help_pages.hpp"
-#include "page/page_decoder.hpp"
 #include "page/show_page.hpp"
+#include "page/story_checksum.hpp"
 #include "page/story_codes.hpp"
 #include "reader/file_error_report.hpp"
 #include "reader/reading_loop.hpp"
@@ -28,20 +30,15 @@ constexpr char snow_option_text[] = "-s-S/s/S s S";
     std::string message =
         std::string("\n") + file_error_pieces[story_file_piece] + " has been corrupted.\n";
     reader.pc.console_write(message.c_str());
-    reader.pc.exit_program(0);
+    reader.pc.exit_program(exit_story_file);
 }
 
-// The loaded file must hold every page of the node table whole: a short or cut file is refused
-// here rather than shown as blank pages.
-bool holds_every_page(const Reader& reader) {
+// Only the story file the tables were built with is shown: any other, cut short, grown or with a
+// byte changed, is refused here rather than shown as garbage or blank pages. The story compiler
+// has checked that every page of that file decodes whole at its node's offset.
+bool is_the_built_story(const Reader& reader) {
     std::span<const std::uint8_t> story(reader.story_text, reader.story_length);
-    Page_text scratch{};
-    for (const Node& node : node_table) {
-        if (!decode_page(story, node.text_offset, scratch).complete) {
-            return false;
-        }
-    }
-    return true;
+    return story.size() == story_file_size && story_checksum(story) == story_file_checksum;
 }
 
 void load_story_text(Reader& reader) {
@@ -60,7 +57,7 @@ void load_story_text(Reader& reader) {
         std::string message = std::string("\n") + file_error_pieces[error_piece] +
                               "allocating memory for " + file_error_pieces[story_file_piece] + "\n";
         pc.console_write(message.c_str());
-        pc.exit_program(0);
+        pc.exit_program(exit_memory);
     }
     int got = pc.read_file(handle, reader.story_text, size);
     if (got < 0) {
@@ -72,7 +69,7 @@ void load_story_text(Reader& reader) {
     if (pc.close_file(handle) != 0) {
         report_story_file_error(reader, closing_piece);
     }
-    if (!holds_every_page(reader)) {
+    if (!is_the_built_story(reader)) {
         refuse_story_file(reader);
     }
 }
@@ -87,15 +84,25 @@ void load_colours(Reader& reader) {
         report_file_error(reader, opening_piece, colour_file_piece);
         return;
     }
-    if (pc.read_file(handle, reader.colour_bytes.data(), 3) < 0) {
+    // One byte more than the file should hold, to tell a longer file from a right one.
+    std::array<std::uint8_t, 4> bytes{};
+    const int got = pc.read_file(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    if (got < 0) {
         report_file_error(reader, reading_piece, colour_file_piece);
     }
     if (pc.close_file(handle) != 0) {
         report_file_error(reader, closing_piece, colour_file_piece);
     }
-    reader.text_attr = reader.colour_bytes[0];
-    reader.door_attr = reader.colour_bytes[1];
-    reader.selected_attr = reader.colour_bytes[2];
+    // Anything but three readable colours would hide the text: the defaults stay instead, and
+    // are saved only if the reader changes them.
+    const std::array<std::uint8_t, 3> colours = {bytes[0], bytes[1], bytes[2]};
+    if (got != 3 || !are_readable(colours)) {
+        return;
+    }
+    reader.colour_bytes = colours;
+    reader.text_attr = colours[0];
+    reader.door_attr = colours[1];
+    reader.selected_attr = colours[2];
 }
 
 void wait_on_title(Reader& reader) {
@@ -132,6 +139,9 @@ void start_reader(Reader& reader, int argc, const char* const* argv) {
 
     reader.snow_check = asks_for_snow_check(argc, argv) ? 1 : 0;
     load_story_text(reader);
+    for (const char* name : {bookmark_file_name, bookmark_backup_name, colour_file_name}) {
+        reader.pc.remove_unfinished_saves(name);
+    }
     reader.startup_mode = setup_display(reader);
     hide_cursor(reader);
     clear_screen(reader);

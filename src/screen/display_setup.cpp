@@ -13,7 +13,7 @@ constexpr std::uint8_t monochrome_text_mode = 7;
     reader.pc.console_write("You appear to have a 40x25 display.\n");
     reader.pc.console_write("If you are unable to boot your system in 80x25 mode,\n");
     reader.pc.console_write("this program will not run on your equipment.\n");
-    reader.pc.exit_program(0);
+    reader.pc.exit_program(exit_display);
 }
 
 void use_colour_memory(Reader& reader) {

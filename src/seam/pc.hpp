@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "seam/exit_status.hpp"
 #include "seam/far_address.hpp"
 
 namespace fenmoor {
@@ -28,6 +29,7 @@ class Pc {
     // Opens for writing only, binary, created if absent and truncated if present, as an ordinary
     // file. A handle of 0 or more, or -1 on failure. What is written replaces the old file only
     // when the handle is closed successfully, so a failed save never destroys the earlier file.
+    // A file the user may not write is not replaced: the open fails.
     virtual int open_for_writing(const char* name) = 0;
     // The count of bytes read (0 at the end of the file), or -1 on failure.
     virtual int read_file(int handle, void* buffer, std::uint16_t count) = 0;
@@ -37,6 +39,12 @@ class Pc {
     virtual int close_file(int handle) = 0;
     // Length of an open file in bytes, or -1 when it cannot be had.
     virtual std::int32_t file_length(int handle) = 0;
+    // Makes the file `copy` hold what the file `name` holds now, replacing an earlier `copy`;
+    // `name` is left as it is. 0 on success, -1 on failure.
+    virtual int copy_file(const char* name, const char* copy) = 0;
+    // Removes what saves of the file `name` left behind when a run was ended in the middle of
+    // one. Tells nothing; what cannot be removed stays.
+    virtual void remove_unfinished_saves(const char* name) = 0;
 
     // --- Memory --------------------------------------------------------------------------
     // One far block of up to largest_far_block bytes; null on failure.
@@ -50,7 +58,7 @@ class Pc {
     // on one call and its scan code on the next. Everything drawn so far is shown before the
     // wait begins.
     virtual std::uint8_t read_key() = 0;
-    // Ends the process with this status, standard output flushed first.
+    // Ends the process with this status (exit_status.hpp), standard output flushed first.
     [[noreturn]] void exit_program(int status) {
         end_process(status);
         std::abort();  // a front end's end_process never comes back

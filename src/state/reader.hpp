@@ -47,6 +47,15 @@ struct Reader {
     std::uint16_t bookmarks_asked = 0;
     std::uint16_t bookmark_jump = 0;
 
+    // 1 from a failed load of the bookmark file until a save has kept that file as the backup.
+    std::uint16_t bookmark_file_unread = 0;
+    // 1 once erasing has left no bookmark, so that the quit offers to save the empty list.
+    std::uint16_t bookmarks_erased = 0;
+
+    // 1 while a save that the quit sequence was asked for has failed and not been made good.
+    std::uint16_t bookmarks_unsaved = 0;
+    std::uint16_t colours_unsaved = 0;
+
     std::array<std::uint16_t, screen_cells> screen_save{};
     Page_text page_buffer{};
 

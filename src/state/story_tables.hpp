@@ -33,4 +33,8 @@ extern const Node* const nodes[node_total];
 extern const char* const node_titles[node_total];
 extern const char* const door_words[door_total];
 
+// The story file the tables were built with: its size in bytes and its story_checksum.
+extern const std::uint32_t story_file_size;
+extern const std::uint32_t story_file_checksum;
+
 }  // namespace fenmoor

@@ -567,6 +567,32 @@ INSTANTIATE_TEST_SUITE_P(
                      {5, 17}}),
     Case_name());
 
+TEST(LoadFailure, TheReportStandsOnTheBottomRowAndTheMenuStaysInPlace) {
+    for (File_operation operation : {File_operation::open_read, File_operation::read}) {
+        Test_reader asked;
+        asked.pc.put_file(bookmark_file_name, bytes({5, 17}));
+        ASSERT_FALSE(run_menu(asked));  // waiting at the question
+
+        Test_reader t;
+        t.pc.put_file(bookmark_file_name, bytes({5, 17}));
+        t.pc.fail(operation, bookmark_file_name);
+        t.pc.type("y");
+        ASSERT_FALSE(run_menu(t));  // waiting in the report
+        for (int row = 1; row <= 24; ++row) {
+            EXPECT_EQ(row_bytes(t.cells(), row), row_bytes(asked.cells(), row)) << "row " << row;
+        }
+        const std::string report = operation == File_operation::read
+                                       ? "Error reading BOOKMARK.DAT.  Press any key to continue."
+                                       : "Error opening BOOKMARK.DAT.  Press any key to continue.";
+        EXPECT_EQ(row_bytes(t.cells(), 25, 1, static_cast<int>(report.size())), report);
+
+        t.pc.type("xS");  // the report's key, then a bookmark: the list is where it belongs
+        ASSERT_FALSE(run_menu(t));
+        EXPECT_EQ(row_bytes(t.cells(), 10, 16, 75), title_line(0));
+        EXPECT_EQ(char_at(t.cells(), 10, 14), 0xF9);
+    }
+}
+
 TEST(LoadFailure, ANameThatIsADirectoryCannotBeOpened) {
     Test_reader t;
     std::filesystem::create_directory(t.pc.directory() / bookmark_file_name);

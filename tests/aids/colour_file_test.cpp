@@ -9,8 +9,10 @@
 #include <string>
 
 #include "reader/quit_sequence.hpp"
+#include "reader/reading_loop.hpp"
 #include "reader/startup.hpp"
-#include "support/story_stand_in.hpp"
+#include "support/keys.hpp"
+#include "support/started_reader.hpp"
 #include "support/test_reader.hpp"
 
 namespace fenmoor::testing {
@@ -45,23 +47,59 @@ TEST_P(Colour_file_load, SetsTheThreeColours) {
     EXPECT_EQ(pc.console_text(), "");
 }
 
+// Only three bytes whose colours can all be read are taken; anything else leaves the defaults.
 INSTANTIATE_TEST_SUITE_P(
-    Lengths, Colour_file_load,
+    Contents, Colour_file_load,
     ::testing::Values(
         Load_case{"NoFileColourDefaults", colour_display, std::nullopt, 0x07, 0x60, 0x4F},
         Load_case{"NoFileMonochromeDefaults", monochrome_display, std::nullopt, 0x07, 0x70, 0xF0},
-        Load_case{"EmptyFileGivesZeroes", colour_display, "", 0x00, 0x00, 0x00},
-        Load_case{"OneByteSetsTextOnly", colour_display, bytes({0x1E}), 0x1E, 0x00, 0x00},
-        Load_case{"OneByteReplacesMonochromeDefaults", monochrome_display, bytes({0x0F}), 0x0F,
-                  0x00, 0x00},
-        Load_case{"TwoBytes", colour_display, bytes({0x1E, 0x71}), 0x1E, 0x71, 0x00},
         Load_case{"ThreeBytesWithBlink", colour_display, bytes({0x8F, 0x1E, 0xCF}), 0x8F, 0x1E,
                   0xCF},
-        Load_case{"FourBytesFirstThreeUsed", colour_display, bytes({0x01, 0x02, 0x03, 0x04}), 0x01,
-                  0x02, 0x03},
-        Load_case{"EqualForegroundAndBackgroundAccepted", colour_display, bytes({0x11, 0x00, 0xFF}),
-                  0x11, 0x00, 0xFF}),
+        Load_case{"ThreeBytesOnMonochrome", monochrome_display, bytes({0x0F, 0x70, 0x01}), 0x0F,
+                  0x70, 0x01},
+        Load_case{"DarkGreyOnBlackIsReadable", colour_display, bytes({0x08, 0x8F, 0x78}), 0x08,
+                  0x8F, 0x78},
+        Load_case{"EmptyFileKeepsDefaults", colour_display, "", 0x07, 0x60, 0x4F},
+        Load_case{"OneByteKeepsDefaults", colour_display, bytes({0x1E}), 0x07, 0x60, 0x4F},
+        Load_case{"OneByteKeepsMonochromeDefaults", monochrome_display, bytes({0x0F}), 0x07, 0x70,
+                  0xF0},
+        Load_case{"TwoBytesKeepDefaults", colour_display, bytes({0x1E, 0x71}), 0x07, 0x60, 0x4F},
+        Load_case{"FourBytesKeepDefaults", colour_display, bytes({0x01, 0x02, 0x03, 0x04}), 0x07,
+                  0x60, 0x4F},
+        Load_case{"BlackOnBlackKeepsDefaults", colour_display, bytes({0x00, 0x60, 0x4F}), 0x07,
+                  0x60, 0x4F},
+        Load_case{"DoorInItsOwnBackgroundKeepsDefaults", colour_display, bytes({0x07, 0x11, 0x4F}),
+                  0x07, 0x60, 0x4F},
+        Load_case{"BlinkDoesNotMakeEqualColoursReadable", colour_display, bytes({0x07, 0x60, 0xC4}),
+                  0x07, 0x60, 0x4F},
+        Load_case{"GreyOnGreyKeepsDefaults", colour_display, bytes({0x77, 0x1E, 0x4F}), 0x07, 0x60,
+                  0x4F}),
     Case_name());
+
+TEST(ColourFile, RefusedColoursAreNotSavedBackUnlessChanged) {
+    for (const std::string& file : {std::string(""), bytes({0x1E}), bytes({0x00, 0x00, 0x00})}) {
+        SCOPED_TRACE(file.size());
+        {
+            // A visit to the chooser that changes nothing: the quit asks nothing about colours.
+            Headless_pc pc;
+            Reader reader(pc);
+            pc.put_file(colour_file_name, file);
+            start_on(pc, reader);
+            pc.type("c" + esc + "qy");
+            EXPECT_THROW(reading_loop(reader), Program_exit);
+            EXPECT_EQ(pc.keys_left(), 0u);
+            EXPECT_EQ(pc.file_bytes(colour_file_name), file);
+        }
+        // The text made one step darker from the default: the other two stay the defaults.
+        Headless_pc pc;
+        Reader reader(pc);
+        pc.put_file(colour_file_name, file);
+        start_on(pc, reader);
+        pc.type("cT" + up + esc + "qyy");
+        EXPECT_THROW(reading_loop(reader), Program_exit);
+        EXPECT_EQ(pc.file_bytes(colour_file_name), bytes({0x06, 0x60, 0x4F}));
+    }
+}
 
 TEST(ColourFile, WhatQuitSavesComesBackAtTheNextStart) {
     std::string saved;

@@ -10,14 +10,32 @@ namespace {
 
 using testing::row_text;
 
-TEST(Emulated_pc, TeletypeStartsOnTheBottomRowWhenTheCursorIsHidden) {
+TEST(Emulated_pc, TeletypeWritesOnTheBottomRowWithoutScrollingWhileTheCursorIsParked) {
     Headless_pc pc;
+    for (int row = 0; row < 25; ++row) {
+        pc.write_video(colour_video_memory + row * 160,
+                       static_cast<std::uint16_t>(0x1E00 | ('A' + row)));
+    }
     pc.bios_set_cursor(0, 0xFF, 0xFF);
     pc.console_write("\t\n\nError opening REED.CFG.  Press any key to continue.");
     auto cells = pc.shown_cells();
     EXPECT_EQ(row_text(cells, 25, 1, 51), "Error opening REED.CFG.  Press any key to continue.");
-    EXPECT_EQ(row_text(cells, 24), std::string(80, ' '));
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(testing::char_at(cells, row, 1), 'A' + row - 1) << "row " << row << " stayed";
+    }
+    EXPECT_TRUE(pc.cursor_hidden());
     EXPECT_EQ(pc.console_text(), "\t\n\nError opening REED.CFG.  Press any key to continue.");
+
+    // A line longer than the row goes on from its start, and still nothing scrolls.
+    pc.bios_set_cursor(0, 0xFF, 0xFF);
+    pc.console_write((std::string(80, '-') + "tail").c_str());
+    EXPECT_EQ(row_text(pc.shown_cells(), 25, 1, 6), "tail--");
+    EXPECT_EQ(testing::char_at(pc.shown_cells(), 24, 1), 'X');
+
+    // Once the cursor is set on the screen again, the console scrolls as before.
+    pc.bios_set_cursor(0, 24, 0);
+    pc.console_write("\n");
+    EXPECT_EQ(testing::char_at(pc.shown_cells(), 24, 1), 't');
 }
 
 TEST(Emulated_pc, TeletypeScrollsAndWrapsLikeAConsole) {

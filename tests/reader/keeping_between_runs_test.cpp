@@ -1,6 +1,8 @@
 // Bookmarks and colours kept between two runs of the whole reader, driven by its keys.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "aids/bookmark_file.hpp"
@@ -8,7 +10,7 @@
 #include "reader/reading_loop.hpp"
 #include "reader/startup.hpp"
 #include "support/keys.hpp"
-#include "support/story_stand_in.hpp"
+#include "support/started_reader.hpp"
 #include "support/test_reader.hpp"
 
 namespace fenmoor::testing {
@@ -75,6 +77,155 @@ TEST(KeepingBetweenRuns, AColourChangedOnAnEarlierVisitIsStillOfferedAtQuit) {
     EXPECT_THROW(reading_loop(reader), Program_exit);
     EXPECT_EQ(pc.keys_left(), 0u);
     EXPECT_EQ(pc.file_bytes(colour_file_name), bytes({0x07, 0x6F, 0x4F}));
+}
+
+// --- Bookmarks a run could not read, and bookmarks erased ---------------------------------------
+
+const std::string earlier_bookmarks =
+    bytes({5, 17, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D});
+
+// This run's bookmarks, on the start page, as the quit sequence saves them.
+const std::string start_page_bookmark =
+    bytes({0, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D});
+
+struct Unread_case {
+    const char* name;
+    std::optional<File_operation> fault;  // on bookmark.dat while it is loaded
+    std::string load;                     // the bookmark menu, from the reading loop
+    std::string quit;                     // from Q to the end
+    std::string bookmark_file;
+    std::optional<std::string> backup;  // nullopt: no bookmark.bak
+};
+
+void PrintTo(const Unread_case& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
+class Unread_bookmarks : public ::testing::TestWithParam<Unread_case> {};
+
+// B, y to loading (a key for a report when it fails), S, Esc; then, the fault gone, Q and the
+// answers.
+TEST_P(Unread_bookmarks, AreKeptAsTheBackupBeforeTheyAreReplaced) {
+    const Unread_case& c = GetParam();
+    Headless_pc pc;
+    Reader reader(pc);
+    pc.put_file(bookmark_file_name, earlier_bookmarks);
+    start_on(pc, reader);
+    if (c.fault) {
+        pc.fail(*c.fault, bookmark_file_name);
+    }
+    pc.type(c.load);
+    EXPECT_THROW(reading_loop(reader), Keys_exhausted);
+    pc.heal();
+    pc.type(c.quit);
+    EXPECT_THROW(reading_loop(reader), Program_exit);
+    EXPECT_EQ(pc.keys_left(), 0u);
+    EXPECT_EQ(pc.file_bytes(bookmark_file_name), c.bookmark_file);
+    if (c.backup) {
+        EXPECT_EQ(pc.file_bytes(bookmark_backup_name), *c.backup);
+    } else {
+        EXPECT_FALSE(pc.has_file(bookmark_backup_name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterALoad, Unread_bookmarks,
+    ::testing::Values(
+        Unread_case{"ReadFailed", File_operation::read, "by" + esc + "S" + esc, "qyy",
+                    start_page_bookmark, earlier_bookmarks},
+        Unread_case{"OpenFailed", File_operation::open_read, "by" + esc + "S" + esc, "qyy",
+                    start_page_bookmark, earlier_bookmarks},
+        Unread_case{"CloseFailed", File_operation::close, "by" + esc + "S" + esc, "qyy",
+                    bytes({5, 17, 0, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D}),
+                    earlier_bookmarks},
+        // Saved twice: a declined quit, then a second one; the backup is still the earlier file.
+        Unread_case{"SavedTwice", File_operation::read, "by" + esc + "S" + esc,
+                    "qyn"
+                    "qyy",
+                    start_page_bookmark, earlier_bookmarks},
+        Unread_case{"LoadedWell", std::nullopt, "byS" + esc, "qyy",
+                    bytes({5, 17, 0, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D}),
+                    std::nullopt},
+        Unread_case{"NotLoadedByChoice", std::nullopt, "bnS" + esc, "qyy", start_page_bookmark,
+                    std::nullopt},
+        Unread_case{"NotSaved", File_operation::read, "by" + esc + "S" + esc, "qny",
+                    earlier_bookmarks, std::nullopt}),
+    Case_name());
+
+TEST(UnreadBookmarks, NotReplacedWhenNoBackupCanBeKept) {
+    Headless_pc pc;
+    Reader reader(pc);
+    pc.put_file(bookmark_file_name, earlier_bookmarks);
+    start_on(pc, reader);
+    pc.fail(File_operation::read, bookmark_file_name);
+    pc.fail(File_operation::copy, bookmark_file_name);
+    // The load's report and the save's report each take a key.
+    pc.type("by" + esc + "S" + esc + "qy" + esc + "y");
+    try {
+        reading_loop(reader);
+        ADD_FAILURE() << "the reading loop returned";
+    } catch (const Program_exit& exit) {
+        EXPECT_EQ(exit.status, exit_save_failed);
+    }
+    EXPECT_EQ(pc.keys_left(), 0u);
+    EXPECT_EQ(pc.console_text(), file_report("reading ", "BOOKMARK.DAT.  ") +
+                                     file_report("opening ", "BOOKMARK.DAT.  "));
+    EXPECT_EQ(pc.file_bytes(bookmark_file_name), earlier_bookmarks);
+}
+
+struct Erased_case {
+    const char* name;
+    bool file_there;
+    std::string erase;  // the menu keys that erase every bookmark
+    std::string quit;   // the keys from Q on
+    std::optional<std::string> bookmark_file;
+};
+
+void PrintTo(const Erased_case& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
+class Erased_bookmarks : public ::testing::TestWithParam<Erased_case> {};
+
+TEST_P(Erased_bookmarks, AreOfferedForSavingWhenAFileHoldsThem) {
+    const Erased_case& c = GetParam();
+    Headless_pc pc;
+    Reader reader(pc);
+    if (c.file_there) {
+        pc.put_file(bookmark_file_name, earlier_bookmarks);
+    }
+    start_on(pc, reader);
+    pc.type(std::string("b") + (c.file_there ? "y" : "S") + c.erase + esc + c.quit);
+    EXPECT_THROW(reading_loop(reader), Program_exit);
+    EXPECT_EQ(pc.keys_left(), 0u);
+    if (c.bookmark_file) {
+        EXPECT_EQ(pc.file_bytes(bookmark_file_name), *c.bookmark_file);
+    } else {
+        EXPECT_FALSE(pc.has_file(bookmark_file_name));
+    }
+}
+
+const std::string no_bookmarks(12, '\x6D');
+
+INSTANTIATE_TEST_SUITE_P(
+    AllErased, Erased_bookmarks,
+    ::testing::Values(Erased_case{"EraseAllThenYes", true, "Ey", "qyy", no_bookmarks},
+                      Erased_case{"EraseAllThenNo", true, "Ey", "qny", earlier_bookmarks},
+                      Erased_case{"EraseOneByOneThenYes", true, "En" + enter + "En" + enter, "qyy",
+                                  no_bookmarks},
+                      Erased_case{"NoFileNoQuestion", false, "Ey", "qy", std::nullopt}),
+    Case_name());
+
+TEST(ErasedBookmarks, TheQuestionStandsOverAnEmptyList) {
+    Headless_pc pc;
+    Reader reader(pc);
+    pc.put_file(bookmark_file_name, earlier_bookmarks);
+    start_on(pc, reader);
+    pc.type("byEy" + esc + "q");
+    EXPECT_THROW(reading_loop(reader), Keys_exhausted);
+    const Cells cells = pc.shown_cells();
+    EXPECT_EQ(row_bytes(cells, 8, 30, 50), "Save bookmarks? (y/n)");
+    EXPECT_EQ(row_bytes(cells, 10, 16, 75), std::string(60, ' '));
 }
 
 }  // namespace

@@ -34,15 +34,15 @@ std::ostream& operator<<(std::ostream& out, Outcome outcome) {
     return out;
 }
 
-// Runs the quit sequence on the keys typed. An ended program must end with status 0.
+// Runs the quit sequence on the keys typed. An ended program must end with `status`.
 template <class Machine>
-Outcome run_quit(Basic_test_reader<Machine>& t, const std::string& keys) {
+Outcome run_quit(Basic_test_reader<Machine>& t, const std::string& keys, int status = exit_quit) {
     t.pc.type(keys);
     try {
         quit_reader(t.reader);
         return Outcome::returned;
     } catch (const Program_exit& exit) {
-        EXPECT_EQ(exit.status, 0);
+        EXPECT_EQ(exit.status, status);
         return Outcome::exited;
     } catch (const Keys_exhausted&) {
         return Outcome::waiting;
@@ -363,7 +363,7 @@ TEST_P(Save_failure, IsToldAndLeavesTheEarlierFile) {
                                               "y"
                                               "n"
                                               "y";
-    EXPECT_EQ(run_quit(t, keys), Outcome::exited);
+    EXPECT_EQ(run_quit(t, keys, exit_save_failed), Outcome::exited);
     EXPECT_EQ(t.pc.keys_left(), 0u);
     EXPECT_EQ(t.pc.console_text(), c.report);
     EXPECT_EQ(t.pc.file_bytes(bookmark_file_name),
@@ -392,6 +392,22 @@ INSTANTIATE_TEST_SUITE_P(
                                         file_report("closing ", colour_piece)}),
     Case_name());
 
+TEST(SaveFailure, TheReportStandsOnTheBottomRowOverTheBookmarkScreen) {
+    Test_reader asked;
+    asked.set_bookmarks({5});
+    ASSERT_EQ(run_quit(asked, ""), Outcome::waiting);
+
+    Test_reader t;
+    t.set_bookmarks({5});
+    t.pc.fail(File_operation::open_write, bookmark_file_name);
+    ASSERT_EQ(run_quit(t, "y"), Outcome::waiting);  // waiting in the report
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(row_bytes(t.cells(), row), row_bytes(asked.cells(), row)) << "row " << row;
+    }
+    const std::string report = "Error opening BOOKMARK.DAT.  Press any key to continue.";
+    EXPECT_EQ(row_bytes(t.cells(), 25, 1, static_cast<int>(report.size())), report);
+}
+
 TEST(SaveFailure, AReportHidesTheCursorAgain) {
     Test_reader t;
     t.set_bookmarks({5});
@@ -410,7 +426,32 @@ TEST(SaveFailure, ABookmarkFileThatCannotBeCreatedStillLetsTheUserQuit) {
     EXPECT_EQ(row_bytes(t.cells(), 8, 26, 48), "Save new colours? (y/n)")
         << "the colour stage follows";
     EXPECT_TRUE(blank_but(t.cells(), 8, 26, 48)) << "on a cleared screen";
-    EXPECT_EQ(run_quit(t, "nny"), Outcome::exited) << "a new Q asks again and can end";
+    EXPECT_EQ(run_quit(t, "nny", exit_save_failed), Outcome::exited)
+        << "a new Q asks again and can end";
+}
+
+TEST(SaveFailure, EndsWithItsOwnStatusUnlessALaterSaveMadeItGood) {
+    struct Case {
+        const char* name;
+        std::string second_quit;  // the answers at the second Q, after a declined first one
+        int status;
+    };
+    const Case cases[] = {
+        {"saved the second time", "yy", exit_quit},
+        {"not saved the second time", "ny", exit_save_failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Test_reader t;
+        t.set_bookmarks({5});
+        t.pc.put_file(bookmark_file_name, earlier_bookmarks);
+        t.pc.fail(File_operation::open_write, bookmark_file_name);
+        // Yes to saving, a key for the report, no to quitting.
+        ASSERT_EQ(run_quit(t, "yxn"), Outcome::returned);
+        t.pc.heal();
+        EXPECT_EQ(run_quit(t, c.second_quit, c.status), Outcome::exited);
+        EXPECT_EQ(t.pc.keys_left(), 0u);
+    }
 }
 
 // A machine that stops in the middle of a write, as when the power goes.

@@ -42,12 +42,12 @@ using Startup = Reader_fixture;
 using testing::Begin;
 using testing::Test_reader;
 
-// Runs start-up expecting the program to end; returns what it wrote.
-std::string start_expecting_exit(Test_reader& run) {
+// Runs start-up expecting the program to end with `status`; returns what it wrote.
+std::string start_expecting_exit(Test_reader& run, int status) {
     try {
         run.start();
     } catch (const Program_exit& exit) {
-        EXPECT_EQ(exit.status, 0);
+        EXPECT_EQ(exit.status, status);
         return run.pc.console_text();
     }
     ADD_FAILURE() << "start-up did not end the program";
@@ -59,44 +59,71 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
         const char* name;
         void (*arrange)(Headless_pc&);
         const char* message;
+        int status;
     };
     const Case cases[] = {
         {"missing",
          [](Headless_pc& machine) {
              std::filesystem::remove(machine.directory() / "marshlnd.htx");
          },
-         "\nError opening MARSHLND.HTX\n"},
+         "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"cannot open",
          [](Headless_pc& machine) { machine.fail(File_operation::open_read, "marshlnd.htx"); },
-         "\nError opening MARSHLND.HTX\n"},
+         "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"no length",
          [](Headless_pc& machine) { machine.fail(File_operation::length, "marshlnd.htx"); },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
         {"65280 bytes",
          [](Headless_pc& machine) { machine.put_file("marshlnd.htx", std::string(65280, 'x')); },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
         {"no memory", [](Headless_pc& machine) { machine.fail_allocation(); },
-         "\nError allocating memory for MARSHLND.HTX\n"},
+         "\nError allocating memory for MARSHLND.HTX\n", exit_memory},
         {"cannot read",
          [](Headless_pc& machine) { machine.fail(File_operation::read, "marshlnd.htx"); },
-         "\nError reading MARSHLND.HTX\n"},
+         "\nError reading MARSHLND.HTX\n", exit_story_file},
         {"cannot close",
          [](Headless_pc& machine) { machine.fail(File_operation::close, "marshlnd.htx"); },
-         "\nError closing MARSHLND.HTX\n"},
+         "\nError closing MARSHLND.HTX\n", exit_story_file},
         {"empty", [](Headless_pc& machine) { machine.put_file("marshlnd.htx", ""); },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
         {"cut short",
          [](Headless_pc& machine) {
              std::string story = testing::built_story_file();
              machine.put_file("marshlnd.htx", story.substr(0, story.size() - 1));
          },
-         "\nMARSHLND.HTX has been corrupted.\n"},
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"one byte more",
+         [](Headless_pc& machine) {
+             machine.put_file("marshlnd.htx", testing::built_story_file() + "\n");
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"a byte of a page changed",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             story[node_table[40].text_offset + 30] ^= 0x20;
+             machine.put_file("marshlnd.htx", story);
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"a NUL inside a page",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             story[node_table[5].text_offset + 100] = '\0';
+             machine.put_file("marshlnd.htx", story);
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+        {"two bytes swapped",
+         [](Headless_pc& machine) {
+             std::string story = testing::built_story_file();
+             std::swap(story[1000], story[1001]);
+             machine.put_file("marshlnd.htx", story);
+         },
+         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Test_reader run(colour_display, Begin::at_start);
         c.arrange(run.pc);
-        EXPECT_EQ(start_expecting_exit(run), c.message);
+        EXPECT_EQ(start_expecting_exit(run, c.status), c.message);
         // A story failure ends the program before the display is touched.
         EXPECT_TRUE(run.pc.mode_history().empty());
         EXPECT_FALSE(run.pc.cursor_hidden());
@@ -104,12 +131,20 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
     }
 }
 
-TEST_F(Startup, AStoryFileJustUnderTheLimitLoads) {
+TEST_F(Startup, AStoryFileJustUnderTheLimitIsReadWholeButIsNotTheOneTheReaderWasBuiltWith) {
     std::string story = testing::built_story_file();
     story.resize(65279, '\0');
     pc.put_file("marshlnd.htx", story);
-    start();
+    EXPECT_EQ(start_expecting_exit(*this, exit_story_file), "\nMARSHLND.HTX has been corrupted.\n");
+    // Past the length limit: allocated and read whole, then refused for what it holds.
+    EXPECT_EQ(pc.far_blocks_held(), 1);
     EXPECT_EQ(reader.story_length, 65279);
+    EXPECT_EQ(pc.cells_written(), 0u);
+}
+
+TEST_F(Startup, TheStoryFileTheReaderWasBuiltWithLoads) {
+    start();
+    EXPECT_EQ(reader.story_length, testing::built_story_file().size());
     EXPECT_EQ(pc.console_text(), "");
 }
 
@@ -160,10 +195,11 @@ TEST_F(Startup, ColourFileSetsTheAttributesFromTheBytesItHolds) {
     };
     const Case cases[] = {
         {"three bytes", "\x8F\x1E\xCF", 0x8F, 0x1E, 0xCF},
-        {"longer: first three", "\x17\x60\x4F\x99", 0x17, 0x60, 0x4F},
-        {"one byte", "\x1E", 0x1E, 0x00, 0x00},
-        {"two bytes", "\x1E\x70", 0x1E, 0x70, 0x00},
-        {"empty", "", 0x00, 0x00, 0x00},
+        {"longer: defaults", "\x17\x60\x4F\x99", 0x07, 0x60, 0x4F},
+        {"one byte: defaults", "\x1E", 0x07, 0x60, 0x4F},
+        {"two bytes: defaults", "\x1E\x70", 0x07, 0x60, 0x4F},
+        {"empty: defaults", "", 0x07, 0x60, 0x4F},
+        {"unreadable selected door: defaults", "\x1E\x70\x44", 0x07, 0x60, 0x4F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,12 +220,11 @@ TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
         std::uint16_t text, door;
     };
     const Case cases[] = {
-        // An unopened file leaves the defaults; after a failed read the attributes come from the
-        // bytes as they stand, zero.
+        // An unopened or unread file leaves the defaults; a failed close comes after a good read.
         {File_operation::open_read, "\t\n\nError opening REED.CFG.  Press any key to continue.",
          0x07, 0x60},
-        {File_operation::read, "\t\n\nError reading REED.CFG.  Press any key to continue.", 0x00,
-         0x00},
+        {File_operation::read, "\t\n\nError reading REED.CFG.  Press any key to continue.", 0x07,
+         0x60},
         {File_operation::close, "\t\n\nError closing REED.CFG.  Press any key to continue.", 0x3E,
          0x1F},
     };
@@ -203,6 +238,26 @@ TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
         EXPECT_EQ(run.reader.text_attr, c.text);
         EXPECT_EQ(run.reader.door_attr, c.door);
         EXPECT_EQ(run.pc.keys_read(), 2u);
+    }
+}
+
+TEST_F(Startup, RemovesWhatSavesCutOffInAnEarlierRunLeft) {
+    const std::vector<std::string> leftovers = {
+        ".bookmark.dat.fenmoor-Ab12Cd", ".reed.cfg.fenmoor-Xy34Zw", ".bookmark.bak.fenmoor-Qq11Ww"};
+    const std::vector<std::string> others = {".notes.txt.fenmoor-Ab12Cd", "reed.cfg.fenmoor-Xy34Zw",
+                                             ".marshlnd.htx.fenmoor-Ab12Cd"};
+    for (const std::string& name : leftovers) {
+        pc.put_file(name, "half");
+    }
+    for (const std::string& name : others) {
+        pc.put_file(name, "theirs");
+    }
+    start();
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(pc.has_file(name)) << name;
+    }
+    for (const std::string& name : others) {
+        EXPECT_EQ(pc.file_bytes(name), "theirs") << name;
     }
 }
 

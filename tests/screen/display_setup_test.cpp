@@ -52,7 +52,7 @@ TEST(Setup_display, RefusesAFortyColumnOrUnknownDisplay) {
             setup_display(reader);
             FAIL() << "setup_display returned";
         } catch (const Program_exit& exit) {
-            EXPECT_EQ(exit.status, 0);
+            EXPECT_EQ(exit.status, exit_display);
         }
         EXPECT_TRUE(
             pc.console_text().ends_with("You appear to have a 40x25 display.\n"

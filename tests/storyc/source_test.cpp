@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "generate.hpp"
+#include "page/story_checksum.hpp"
 #include "platform/cp437.hpp"
 #include "screen_source.hpp"
 #include "support/case_name.hpp"
@@ -85,6 +88,28 @@ TEST(Test_work, KeepsAccentedLettersAsCodePage437Bytes) {
     const Page_text& beta = work->nodes[2].text;
     const std::string first_row(beta.begin(), beta.begin() + 80);
     EXPECT_EQ(first_row.substr(0, 36), "\xF0 Beta ends here, with an \x8A and a \x87.");
+}
+
+TEST(Story_checksum, IsTheCrc32OfTheBytes) {
+    const std::string check = "123456789";
+    EXPECT_EQ(story_checksum({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}),
+              0xCBF43926u);
+    EXPECT_EQ(story_checksum({}), 0u);
+}
+
+TEST(Test_work, TablesRecordTheStoryFilesSizeAndChecksum) {
+    Diagnostics diagnostics;
+    auto work = build_work(fixtures + "/good", test_work_options(), diagnostics);
+    ASSERT_TRUE(work.has_value()) << all_messages(diagnostics);
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "0x%08Xu", story_checksum(work->story));
+    const std::string tables = story_tables_source(*work);
+    EXPECT_NE(tables.find("constexpr std::uint32_t story_file_size = " +
+                          std::to_string(work->story.size()) + ";\n"),
+              std::string::npos);
+    EXPECT_NE(tables.find("constexpr std::uint32_t story_file_checksum = " + std::string(checksum) +
+                          ";\n"),
+              std::string::npos);
 }
 
 struct Refusal {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "page/page_decoder.hpp"
+#include "page/story_checksum.hpp"
 #include "screen/built_in_screens.hpp"
 #include "state/story_tables.hpp"
 
@@ -62,6 +63,11 @@ TEST(Story_file, HoldsEveryPageOneAfterAnother) {
         EXPECT_EQ(decoded.bytes_used, length)
             << "the page's stream does not end where the next begins";
     }
+}
+
+TEST(Story_file, IsTheOneWhoseSizeAndChecksumTheTablesRecord) {
+    EXPECT_EQ(story_file_size, story().size());
+    EXPECT_EQ(story_file_checksum, story_checksum(story()));
 }
 
 TEST(Story_file, HasOffsetsAbove32767) {

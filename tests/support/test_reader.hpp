@@ -13,6 +13,7 @@
 
 #include "platform/headless/headless_pc.hpp"
 #include "reader/startup.hpp"
+#include "screen/video.hpp"
 #include "state/reader.hpp"
 #include "state/story_tables.hpp"
 #include "support/case_name.hpp"
@@ -38,7 +39,8 @@ bool until_keys_run_out(Body body) {
 }
 
 enum class Begin {
-    in_the_loop,  // display chosen, default colours, message colour set, no bookmark, page 0 read
+    in_the_loop,  // display chosen, default colours, message colour set, no bookmark, page 0 read,
+                  // the cursor parked
     at_start,     // a reader fresh from its constructor, the built story file in the directory
 };
 
@@ -60,6 +62,7 @@ struct Basic_test_reader {
         reader.selected_attr = monochrome ? 0xF0 : 0x4F;
         reader.bookmarks.fill(empty_slot);
         read_page(0);
+        hide_cursor(reader);  // parked below the screen, as start-up leaves it
     }
 
     // Start-up with no argument, through these keys on the title screen to the start page.

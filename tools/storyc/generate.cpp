@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "page/story_checksum.hpp"
 #include "state/story_tables.hpp"
 
 namespace fenmoor::storyc {
@@ -48,11 +49,18 @@ std::string story_tables_source(const Built_work& work) {
                    ";\n";
         }
     }
-    out += "\n}  // namespace\n\nconst char* const node_titles[node_total] = {\n";
+    // The work's counts against the reader's: a table with an entry too many does not compile,
+    // and one with an entry too few is found by every_entry_set below.
+    out += "\nstatic_assert(node_total == " + std::to_string(nodes.size()) + ", \"the work has " +
+           std::to_string(nodes.size()) +
+           " pages; node_total in story_tables.hpp must say so\");\n";
+    out += "static_assert(door_total == " + std::to_string(word) + ", \"the work has " +
+           std::to_string(word) + " doors; door_total in story_tables.hpp must say so\");\n";
+    out += "\n}  // namespace\n\nconstexpr const char* node_titles[node_total] = {\n";
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         out += "    title_" + std::to_string(n) + ",\n";
     }
-    out += "};\n\nconst char* const door_words[door_total] = {\n";
+    out += "};\n\nconstexpr const char* door_words[door_total] = {\n";
     for (int w = 0; w < word; ++w) {
         out += "    word_" + std::to_string(w) + ",\n";
     }
@@ -60,7 +68,7 @@ std::string story_tables_source(const Built_work& work) {
     out +=
         "// text_offset, title, map_row, map_col, map_number, door_count, parent, first_word, "
         "doors\n";
-    out += "const Node node_table[node_total] = {\n";
+    out += "constexpr Node node_table[node_total] = {\n";
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         const Built_node& node = nodes[n];
         out += "    {" + std::to_string(node.text_offset) + ", title_" + std::to_string(n) + ", " +
@@ -68,22 +76,69 @@ std::string story_tables_source(const Built_work& work) {
                std::to_string(node.map_number < 0 ? 0 : node.map_number) + ", " +
                std::to_string(node.doors.size()) + ", " + std::to_string(node.parent) + ", " +
                std::to_string(node.first_word) + ",\n     {";
-        for (int k = 0; k < most_doors; ++k) {
-            if (static_cast<std::size_t>(k) < node.doors.size()) {
-                const Built_door& door = node.doors[static_cast<std::size_t>(k)];
-                out += "{" + std::to_string(door.row) + ", " + std::to_string(door.col) + ", " +
-                       std::to_string(door.target) + "}";
-            } else {
-                out += "{0, 0, 0}";
-            }
-            out += k < most_doors - 1 ? ", " : "}},  // " + node.name + "\n";
+        // Only the doors in use: more than most_doors do not compile; the rest are zero.
+        for (std::size_t k = 0; k < node.doors.size(); ++k) {
+            const Built_door& door = node.doors[k];
+            out += (k == 0 ? "{" : ", {") + std::to_string(door.row) + ", " +
+                   std::to_string(door.col) + ", " + std::to_string(door.target) + "}";
         }
+        out += "}},  // " + node.name + "\n";
     }
-    out += "};\n\nconst Node* const nodes[node_total] = {\n";
+    out += "};\n\nconstexpr const Node* nodes[node_total] = {\n";
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         out += "    &node_table[" + std::to_string(n) + "],\n";
     }
-    out += "};\n\n}  // namespace fenmoor\n";
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "0x%08Xu", story_checksum(work.story));
+    out += "};\n\nconstexpr std::uint32_t story_file_size = " + std::to_string(work.story.size()) +
+           ";\nconstexpr std::uint32_t story_file_checksum = " + checksum + ";\n";
+    out += R"(
+namespace {
+
+// An entry that the lists above do not give is left null.
+constexpr bool every_entry_set() {
+    for (int n = 0; n < node_total; ++n) {
+        if (node_titles[n] == nullptr || node_table[n].title != node_titles[n] ||
+            nodes[n] != &node_table[n]) {
+            return false;
+        }
+    }
+    for (const char* word : door_words) {
+        if (word == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_entry_set(), "a table has fewer entries than story_tables.hpp counts");
+
+// Each node's doors are counted, their words follow one another through door_words, and they
+// lead to nodes that exist; every page starts inside the story file.
+constexpr bool doors_agree() {
+    int words = 0;
+    for (const Node& node : node_table) {
+        if (node.door_count < 0 || node.door_count > most_doors ||
+            node.first_word != (node.door_count == 0 ? 0 : words) || node.parent < 0 ||
+            node.parent >= node_total || node.text_offset >= story_file_size) {
+            return false;
+        }
+        for (int k = 0; k < most_doors; ++k) {
+            const Door& door = node.doors[k];
+            const bool used = k < node.door_count;
+            if (used ? door.target <= 0 || door.target >= node_total || door.row < 1 || door.col < 1
+                     : door.target != 0 || door.row != 0 || door.col != 0) {
+                return false;
+            }
+        }
+        words += node.door_count;
+    }
+    return words == door_total;
+}
+static_assert(doors_agree(), "a node's doors disagree with its door count or with door_words");
+
+}  // namespace
+)";
+    out += "\n}  // namespace fenmoor\n";
     return out;
 }
 

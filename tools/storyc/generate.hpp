@@ -10,7 +10,8 @@ namespace fenmoor::storyc {
 // A C++ string literal holding exactly these bytes.
 std::string cpp_string(const std::string& bytes);
 
-// Defines node_table, nodes, node_titles and door_words (state/story_tables.hpp).
+// Defines node_table, nodes, node_titles, door_words and the story file's size and checksum
+// (state/story_tables.hpp).
 std::string story_tables_source(const Built_work& work);
 
 // Defines the eight images of screen/built_in_screens.hpp.

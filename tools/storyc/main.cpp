@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "generate.hpp"
+#include "number.hpp"
 #include "page/page_decoder.hpp"
 #include "platform/cp437.hpp"
 #include "text_file.hpp"
@@ -191,15 +193,13 @@ int show(const Arguments& arguments) {
     }
     const std::vector<std::uint8_t> story{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
-    int wanted = -1;
-    try {
-        wanted = std::stoi(arguments.rest[1]);
-    } catch (const std::exception&) {
-    }
-    if (wanted < 0) {
+    const std::optional<int> number =
+        parse_number(arguments.rest[1], std::numeric_limits<int>::max());
+    if (!number) {
         std::cerr << "storyc: the node is a number from 0\n";
         return 2;
     }
+    const int wanted = *number;
     // The pages follow each other in node order, so each one's offset is where the one before
     // ended.
     std::uint32_t offset = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "outline.hpp"
 #include "page_encoder.hpp"
 #include "page_source.hpp"
 #include "screen_source.hpp"
@@ -435,51 +436,22 @@ void check_shape(const std::filesystem::path& data_dir, const Page_set& set,
 
     // The outline: every node's doors and the fixed file names.
     const std::filesystem::path outline_path = data_dir / "outline.md";
-    auto outline = read_lines(outline_path);
+    const auto outline =
+        read_outline(outline_path, static_cast<int>(nodes.size()) - 1, most_doors, diagnostics);
     if (!outline) {
         return;
     }
-    for (const Source_line& line : *outline) {
-        std::string text = to_utf8(line.text);
-        if (text.size() < 2 || text[0] != '|') {
-            continue;
+    for (const Outline_row& row : *outline) {
+        const Built_node& node = nodes[static_cast<std::size_t>(row.node)];
+        if (static_cast<int>(node.doors.size()) != row.doors) {
+            at_page(row.node, "this page is node " + std::to_string(row.node) + ", which has " +
+                                  std::to_string(row.doors) + " door(s) in " + shown(outline_path) +
+                                  "; the page has " + std::to_string(node.doors.size()));
         }
-        std::vector<std::string> cells;
-        std::size_t at = 1;
-        while (at < text.size()) {
-            std::size_t bar = text.find('|', at);
-            if (bar == std::string::npos) {
-                break;
-            }
-            std::string cell = text.substr(at, bar - at);
-            cell.erase(0, cell.find_first_not_of(' '));
-            cell.erase(cell.find_last_not_of(' ') + 1);
-            cells.push_back(cell);
-            at = bar + 1;
-        }
-        if (cells.size() < 6 || cells[0].empty() ||
-            !std::all_of(cells[0].begin(), cells[0].end(),
-                         [](char c) { return c >= '0' && c <= '9'; }) ||
-            cells[2].empty() || !std::all_of(cells[2].begin(), cells[2].end(), [](char c) {
-                return c >= '0' && c <= '9';
-            })) {
-            continue;
-        }
-        const int n = std::stoi(cells[0]);
-        const int wanted = std::stoi(cells[2]);
-        if (n >= static_cast<int>(nodes.size())) {
-            continue;
-        }
-        const Built_node& node = nodes[static_cast<std::size_t>(n)];
-        if (static_cast<int>(node.doors.size()) != wanted) {
-            at_page(n, "this page is node " + std::to_string(n) + ", which has " +
-                           std::to_string(wanted) + " door(s) in " + shown(outline_path) +
-                           "; the page has " + std::to_string(node.doors.size()));
-        }
-        if (!cells[5].empty() && cells[5] != node.name) {
-            diagnostics.error(shown(outline_path), line.number, 1,
-                              "node " + std::to_string(n) + " is the page '" + cells[5] +
-                                  "'; the pages make it '" + node.name + "'");
+        if (!row.fixed_name.empty() && row.fixed_name != node.name) {
+            diagnostics.error(shown(outline_path), row.line, 1,
+                              "node " + std::to_string(row.node) + " is the page '" +
+                                  row.fixed_name + "'; the pages make it '" + node.name + "'");
         }
     }
 }

@@ -107,6 +107,10 @@ std::int32_t Headless_pc::file_length(int handle) {
     return Emulated_pc::file_length(handle);
 }
 
+int Headless_pc::copy_file(const char* name, const char* copy) {
+    return failing(File_operation::copy, name) ? -1 : Emulated_pc::copy_file(name, copy);
+}
+
 std::uint8_t* Headless_pc::allocate_far(std::uint16_t size) {
     return fail_allocation_ ? nullptr : Emulated_pc::allocate_far(size);
 }

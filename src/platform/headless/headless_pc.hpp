@@ -21,7 +21,7 @@ struct Program_exit {
     int status;
 };
 
-enum class File_operation { exists, open_read, open_write, read, write, close, length };
+enum class File_operation { exists, open_read, open_write, read, write, close, length, copy };
 
 class Headless_pc : public Emulated_pc {
   public:
@@ -35,6 +35,11 @@ class Headless_pc : public Emulated_pc {
     // Makes every later `operation` on the file `name` fail.
     void fail(File_operation operation, const std::string& name);
     void fail_allocation() { fail_allocation_ = true; }
+    // Takes every fault away again.
+    void heal() {
+        faults_.clear();
+        fail_allocation_ = false;
+    }
 
     // --- The directory that stands for the current one -------------------------------------
     const std::filesystem::path& directory() const { return directory_; }
@@ -53,6 +58,8 @@ class Headless_pc : public Emulated_pc {
     int write_file(int handle, const void* buffer, std::uint16_t count) override;
     int close_file(int handle) override;
     std::int32_t file_length(int handle) override;
+    // A failing copy is one whose `name` is the file the fault names.
+    int copy_file(const char* name, const char* copy) override;
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void console_write(const char* text) override;
     std::uint8_t read_key() override;

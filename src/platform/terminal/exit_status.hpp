@@ -3,11 +3,13 @@
 // show the reader does, and 1 keeps its usual meaning of a failure outside the reader.
 #pragma once
 
+#include "seam/exit_status.hpp"
+
 namespace fenmoor {
 
 // Standard input or output is not a terminal, or the terminal is of a type unknown here or
 // cannot place its cursor (TERM=dumb, a hardcopy terminal): the screen was never touched.
-inline constexpr int unusable_terminal_status = 5;
+inline constexpr int unusable_terminal_status = exit_display;
 // --help or --version could not write its text.
 inline constexpr int unwritable_output_status = 1;
 

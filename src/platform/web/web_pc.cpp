@@ -44,7 +44,7 @@ Web_pc::Web_pc(Page& page, Web_folders folders, bool saves_kept)
       page_(page),
       work_files_(folders.work),
       saves_kept_(saves_kept) {
-    remove_unfinished_saves(folders.saves);
+    fenmoor::remove_unfinished_saves(folders.saves);
 }
 
 bool Web_pc::is_work_handle(int handle) {

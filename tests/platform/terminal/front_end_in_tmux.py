@@ -351,10 +351,10 @@ class Front_end(unittest.TestCase):
         session = self.start_drawn()
         session.keys("t")
         session.wait_for_text("Key 1: 74")
-        # The cursor is hidden off the screen: the line starts on the bottom row, and its line
-        # end scrolls the screen up by one.
-        self.assertTrue(session.row(24).startswith("A console line."))
-        self.assertTrue(session.row(1).startswith("0 "))
+        # The cursor is parked off the screen: the line stands on the bottom row, and its line
+        # end scrolls nothing.
+        self.assertTrue(session.row(25).startswith("A console line."))
+        self.assertIn("Glyphs 00-FF", session.row(1))
 
     def test_ending_gives_the_terminal_back(self):
         session = self.start_drawn()

@@ -20,6 +20,10 @@ FENMOOR = None
 STORY = None
 TMUX = None
 
+# The reader's exit statuses (src/platform/exit_status.hpp).
+EXIT_STORY_FILE = 3
+EXIT_DISPLAY = 5
+
 # Terminal colours of the title screen's attributes (16-colour terminal).
 BLUE, MAGENTA, CYAN, LIGHT_GREY, BRIGHT_WHITE = 4, 5, 6, 7, 15
 LIGHT_SHADE = "░"
@@ -121,7 +125,7 @@ class Reader(unittest.TestCase):
         # "\nError opening MARSHLND.HTX\n": a blank line, the message, and nothing else.
         self.assertEqual([line.rstrip() for line in lines[start + 1:start + 4]],
                          ["", "Error opening MARSHLND.HTX", tmux_screen.PROMPT.rstrip()])
-        self.assertEqual(session.exit_status(), 0)
+        self.assertEqual(session.exit_status(), EXIT_STORY_FILE)
         self.assertFalse(session.alternate_screen())
         # Then one line on standard error: where the file was looked for, how to start the work.
         with open(os.path.join(session.folder, "hint.txt"), encoding="utf-8") as hint:
@@ -188,7 +192,7 @@ class Reader(unittest.TestCase):
                 self.assertEqual(lines[1:5], ["before the reader", tmux_screen.PROMPT + FENMOOR,
                                               "fenmoor: this terminal cannot be used (is TERM "
                                               "set right?)", tmux_screen.PROMPT.rstrip()])
-                self.assertEqual(session.exit_status(), 5)
+                self.assertEqual(session.exit_status(), EXIT_DISPLAY)
                 self.assertFalse(session.alternate_screen())
                 session.close()
 
@@ -292,7 +296,7 @@ class Options(unittest.TestCase):
 
     def test_without_a_terminal_it_says_so_and_draws_nothing(self):
         result = self.run_fenmoor()
-        self.assertEqual(result.returncode, 5)
+        self.assertEqual(result.returncode, EXIT_DISPLAY)
         self.assertEqual(result.stdout, "")
         self.assertIn("needs a terminal", result.stderr)
         self.assertLessEqual(max(len(line) for line in result.stderr.split("\n")), 80)

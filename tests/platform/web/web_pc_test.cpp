@@ -188,7 +188,7 @@ bool save_reports(Visit& visit, Web_pc& pc, const std::string& report) {
     quit_saving_a_bookmark(visit.page);
     visit.page.press(key("Enter"));  // past the report
     visit.page.press(key("y"));      // sure to quit
-    EXPECT_EQ(visit.run(pc), 0);
+    EXPECT_EQ(visit.run(pc), exit_save_failed);
     return reported;
 }
 

@@ -1,0 +1,276 @@
+// The whole reader on the headless machine: start-up on any story, colour and bookmark file,
+// display and one injected fault, then any keys. Between the keys of the reading loop it checks
+// that the screen is the real page (with only its doors drawn over it), that the files in the
+// folder have their sizes and formats, and that no bookmarks an earlier run saved were lost;
+// and that the run ends with the exit status of what happened.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "aids/bookmark_file.hpp"
+#include "aids/colour_file.hpp"
+#include "fuzz_check.hpp"
+#include "page/page_decoder.hpp"
+#include "page/show_page.hpp"
+#include "reader/reading_loop.hpp"
+#include "reader/startup.hpp"
+#include "reader_input.hpp"
+#include "state/story_tables.hpp"
+
+namespace {
+
+using namespace fenmoor;
+using fuzz::check;
+
+constexpr std::size_t most_keys = 4096;
+
+const std::string& built_story() {
+    static const std::string bytes = [] {
+        std::ifstream in(FENMOOR_STORY_FILE, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }();
+    return bytes;
+}
+
+// Every page of the work as the real story file gives it.
+const std::array<Page_text, node_total>& real_pages() {
+    static const std::array<Page_text, node_total> pages = [] {
+        std::array<Page_text, node_total> decoded{};
+        const std::string& story = built_story();
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(story.data()), story.size());
+        for (int n = 0; n < node_total; ++n) {
+            decode_page(bytes, node_table[n].text_offset, decoded[static_cast<std::size_t>(n)]);
+        }
+        return decoded;
+    }();
+    return pages;
+}
+
+// The machine, watching what becomes of the bookmark file's load and counting saves.
+class Watched_pc : public Headless_pc {
+  public:
+    using Headless_pc::Headless_pc;
+
+    bool bookmark_load_failed = false;
+    int saves_begun = 0;
+
+    int open_for_reading(const char* name) override {
+        const int handle = Headless_pc::open_for_reading(name);
+        if (std::string(name) == bookmark_file_name) {
+            bookmark_load_failed = bookmark_load_failed || handle < 0;
+            bookmark_handle_ = handle;
+        }
+        return handle;
+    }
+    int read_file(int handle, void* buffer, std::uint16_t count) override {
+        const int got = Headless_pc::read_file(handle, buffer, count);
+        bookmark_load_failed = bookmark_load_failed || (handle == bookmark_handle_ && got < 0);
+        return got;
+    }
+    int close_file(int handle) override {
+        const int result = Headless_pc::close_file(handle);
+        if (handle == bookmark_handle_) {
+            bookmark_load_failed = bookmark_load_failed || result != 0;
+            bookmark_handle_ = -1;
+        }
+        return result;
+    }
+    int open_for_writing(const char* name) override {
+        ++saves_begun;
+        return Headless_pc::open_for_writing(name);
+    }
+    int copy_file(const char* name, const char* copy) override {
+        ++saves_begun;
+        return Headless_pc::copy_file(name, copy);
+    }
+
+  private:
+    int bookmark_handle_ = -1;
+};
+
+bool is_bookmark_file(const std::string& bytes) {
+    if (bytes.size() != bookmark_slots) {
+        return false;
+    }
+    std::size_t used = 0;
+    while (used < bytes.size() && static_cast<std::uint8_t>(bytes[used]) < node_total) {
+        ++used;
+    }
+    return bytes.find_first_not_of(static_cast<char>(empty_slot), used) == std::string::npos;
+}
+
+// The folder: every file whole and in its format, the bookmarks of an earlier run there or in
+// the backup, and, once no save is running, nothing half-written.
+enum class Saves { finished, maybe_running };
+
+void check_files(const Watched_pc& pc, const fuzz::Reader_input& input, Saves saves) {
+    for (const auto& entry : std::filesystem::directory_iterator(pc.directory())) {
+        check(saves == Saves::maybe_running ||
+                  entry.path().filename().string().find(".fenmoor-") == std::string::npos,
+              "no finished save leaves a temporary file");
+    }
+    if (input.bookmark_file) {
+        check(pc.has_file(bookmark_file_name), "bookmark.dat is never removed");
+    }
+    if (pc.has_file(bookmark_file_name)) {
+        const std::string bytes = pc.file_bytes(bookmark_file_name);
+        check(bytes == input.bookmark_file || is_bookmark_file(bytes),
+              "bookmark.dat is the earlier file or 12 bytes of packed bookmarks");
+        // Bookmarks that a failed load never brought in are kept in the backup.
+        if (pc.bookmark_load_failed && bytes != input.bookmark_file) {
+            check(pc.file_bytes(bookmark_backup_name) == input.bookmark_file,
+                  "after a failed load, the earlier bookmark.dat is kept as bookmark.bak");
+        }
+    }
+    if (pc.has_file(bookmark_backup_name)) {
+        check(input.bookmark_file && pc.file_bytes(bookmark_backup_name) == *input.bookmark_file,
+              "bookmark.bak holds the earlier bookmark.dat");
+    }
+    if (input.colour_file) {
+        check(pc.has_file(colour_file_name), "reed.cfg is never removed");
+    }
+    if (pc.has_file(colour_file_name)) {
+        const std::string bytes = pc.file_bytes(colour_file_name);
+        check(bytes == input.colour_file || bytes.size() == 3,
+              "reed.cfg is the earlier file or 3 bytes of colours");
+    }
+}
+
+// The reading loop's state between keys: the page being read is the real one, saved whole, and
+// the screen shows it with at most its doors drawn over it.
+void check_reading(const Watched_pc& pc, const Reader& reader) {
+    check(reader.current_node >= 0 && reader.current_node < node_total, "a page of the work");
+    const Node& node = node_table[reader.current_node];
+    check(reader.current_text == node.text_offset, "current_text is the page's offset");
+    check(reader.text_attr <= 0xFF && reader.door_attr <= 0xFF && reader.selected_attr <= 0xFF,
+          "the colours are attributes");
+    check(reader.colours_changed == 1 ||
+              are_readable({static_cast<std::uint8_t>(reader.text_attr),
+                            static_cast<std::uint8_t>(reader.door_attr),
+                            static_cast<std::uint8_t>(reader.selected_attr)}),
+          "until the reader changes them, the colours keep the text readable");
+    int used = 0;
+    while (used < bookmark_slots &&
+           reader.bookmarks[static_cast<std::size_t>(used)] != empty_slot) {
+        check(reader.bookmarks[static_cast<std::size_t>(used)] < node_total, "a bookmark's page");
+        ++used;
+    }
+    for (int slot = used; slot < bookmark_slots; ++slot) {
+        check(reader.bookmarks[static_cast<std::size_t>(slot)] == empty_slot,
+              "the used bookmark slots come first");
+    }
+    check(reader.bookmark_count == used, "bookmark_count counts the used slots");
+
+    const Page_text& page = real_pages()[static_cast<std::size_t>(reader.current_node)];
+    for (int cell = 0; cell < screen_cells; ++cell) {
+        std::uint16_t attr = reader.text_attr;
+        if (cell == 0 && page[0] == end_sign_byte) {
+            attr = end_sign_attribute(reader.text_attr);
+        }
+        const auto expected =
+            static_cast<std::uint16_t>((attr & 0xFF) << 8 | page[static_cast<std::size_t>(cell)]);
+        check(reader.screen_save[static_cast<std::size_t>(cell)] == expected,
+              "the saved screen is the real page");
+    }
+
+    std::array<bool, screen_cells> door_cell{};
+    for (int door = 0; door < node.door_count; ++door) {
+        const Door& place = node.doors[door];
+        const std::string word = door_words[node.first_word + door];
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            door_cell[static_cast<std::size_t>((place.row - 1) * 80 + place.col - 1) + k] = true;
+        }
+    }
+    const auto shown = pc.cells_at(reader.video_base);
+    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
+        const std::uint16_t saved = reader.screen_save[cell];
+        if (shown[cell] == saved) {
+            continue;
+        }
+        const auto attr = static_cast<std::uint8_t>(shown[cell] >> 8);
+        check(reader.doors_shown == 1 && door_cell[cell] &&
+                  (shown[cell] & 0xFF) == (saved & 0xFF) &&
+                  (attr == (reader.door_attr & 0xFF) || attr == (reader.selected_attr & 0xFF)),
+              "the screen is the page, with only its doors drawn over it");
+    }
+}
+
+Display_adapter adapter_of(fuzz::Display display) {
+    switch (display) {
+        case fuzz::Display::monochrome:
+            return monochrome_display;
+        case fuzz::Display::forty_columns:
+            return forty_column_display;
+        case fuzz::Display::colour_in_forty_column_mode:
+            return Display_adapter{2, 1};
+        default:
+            return colour_display;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Reader_input input = fuzz::decode({data, size});
+    if (input.keys.size() > most_keys) {
+        input.keys.resize(most_keys);
+    }
+    Watched_pc pc(adapter_of(input.display));
+    pc.put_file(story_file_name, input.story.value_or(built_story()));
+    if (input.colour_file) {
+        pc.put_file(colour_file_name, *input.colour_file);
+    }
+    if (input.bookmark_file) {
+        pc.put_file(bookmark_file_name, *input.bookmark_file);
+    }
+    if (input.fault) {
+        pc.fail(input.fault->operation, fuzz::fault_files[input.fault->file]);
+    }
+    if (input.allocation_fails) {
+        pc.fail_allocation();
+    }
+    pc.type(input.keys);
+
+    Reader reader(pc);
+    const char* const arguments[] = {"fenmoor", "s"};
+    try {
+        start_reader(reader, input.snow_check ? 2 : 1, arguments);
+    } catch (const Keys_exhausted&) {
+        check_files(pc, input, Saves::finished);
+        return 0;
+    } catch (const Program_exit& exit) {
+        check(exit.status == exit_story_file || exit.status == exit_memory ||
+                  exit.status == exit_display,
+              "start-up ends only for the story file, the memory or the display");
+        check_files(pc, input, Saves::finished);
+        return 0;
+    }
+    check(reader.story_length == built_story().size(), "only the real story file is read");
+
+    Reading_loop loop(reader);
+    int saves_checked = 0;
+    try {
+        for (;;) {
+            check_reading(pc, reader);
+            if (pc.saves_begun != saves_checked) {
+                check_files(pc, input, Saves::finished);
+                saves_checked = pc.saves_begun;
+            }
+            loop.take_key();
+        }
+    } catch (const Keys_exhausted&) {
+        // The keys may run out in the middle of a save, at one of its reports.
+        check_files(pc, input, Saves::maybe_running);
+        return 0;
+    } catch (const Program_exit& exit) {
+        check(exit.status == exit_quit || exit.status == exit_save_failed,
+              "the reader ends by quitting, or by quitting after a failed save");
+        check(pc.far_blocks_held() == 0, "quitting gives the story's memory back");
+    }
+    check_files(pc, input, Saves::finished);
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The generated tables check their own counts when they are compiled: the build's own tables,
+// changed by one entry, no longer compile.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string generated_tables() {
+    std::ifstream in(FENMOOR_TABLES_SOURCE);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// True when `source` compiles as the build compiles the tables.
+bool compiles(const std::string& source) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tables-XXXXXX.cpp").string();
+    const int descriptor = ::mkstemps(pattern.data(), 4);
+    EXPECT_GE(descriptor, 0);
+    std::ofstream(pattern) << source;
+    const std::string command = std::string(FENMOOR_CXX) + " -std=c++20 -fsyntax-only -I" +
+                                FENMOOR_SOURCE_DIR + "/src " + pattern + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    std::filesystem::remove(pattern);
+    return status == 0;
+}
+
+// `source` with its first `from` replaced by `to`.
+std::string changed(std::string source, const std::string& from, const std::string& to) {
+    const std::size_t at = source.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? source : source.replace(at, from.size(), to);
+}
+
+TEST(Generated_tables, CompileAsTheyAre) {
+    ASSERT_FALSE(generated_tables().empty());
+    EXPECT_TRUE(compiles(generated_tables()));
+}
+
+TEST(Generated_tables, RefuseToCompileWhenACountDisagrees) {
+    const std::string tables = generated_tables();
+    struct Case {
+        const char* name;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"a title too few", changed(tables, "    title_105,\n", "")},
+        {"a door word too few", changed(tables, "    word_104,\n", "")},
+        {"a node too few", changed(tables, "    &node_table[105],\n", "")},
+        {"a door too many on a page",
+         changed(tables, "{24, 72, 4}}}", "{24, 72, 4}, {25, 1, 5}}}")},
+        {"a door count one too high",
+         changed(tables, "{0, title_0, 18, 39, 1, 4,", "{0, title_0, 18, 39, 1, 5,")},
+        {"a page beyond the story file",
+         changed(tables, "constexpr std::uint32_t story_file_size = ",
+                 "constexpr std::uint32_t story_file_size = 100; constexpr int was = ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(compiles(c.source));
+    }
+}
+
+}  // namespace
