@@ -23,9 +23,10 @@ std::string story_file_hint(const std::string& story_name, const std::string& fo
     if (!folder.empty()) {
         where = folder.front() == '/' ? folder : where + "/" + folder;
     }
+    // Two lines, so that each fits an 80-column terminal whatever the folder's length allows.
     return "fenmoor: " + story_name + " was looked for in " + where +
-           "; start the work with ./play in its source folder, or with the command fenmoor once "
-           "it is installed.\n";
+           ".\n"
+           "Start the work with ./play in its source folder, or with fenmoor once installed.\n";
 }
 
 void Story_file_hint::opened(const char* name, int handle) {

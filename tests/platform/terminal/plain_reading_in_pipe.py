@@ -184,11 +184,12 @@ class Plain_reading(unittest.TestCase):
             result = read_plain(["1"], empty)
             self.assertEqual(result.stdout, b"\nError opening MARSHLND.HTX\n")
             hint = result.stderr.decode("utf-8")
-            self.assertEqual(hint.count("\n"), 1)
+            self.assertEqual(hint.count("\n"), 2)
             self.assertTrue(hint.startswith(f"fenmoor: marshlnd.htx was looked for in "
-                                            f"{os.path.realpath(empty)}; "), hint)
+                                            f"{os.path.realpath(empty)}.\n"), hint)
             self.assertIn("./play", hint)
-            self.assertIn("fenmoor once it is installed", hint)
+            self.assertIn("fenmoor once installed", hint)
+            self.assertLessEqual(len(hint.splitlines()[1]), 80)
 
 
 if __name__ == "__main__":

@@ -127,13 +127,13 @@ class Reader(unittest.TestCase):
                          ["", "Error opening MARSHLND.HTX", tmux_screen.PROMPT.rstrip()])
         self.assertEqual(session.exit_status(), EXIT_STORY_FILE)
         self.assertFalse(session.alternate_screen())
-        # Then one line on standard error: where the file was looked for, how to start the work.
+        # Then two lines on standard error: where the file was looked for, how to start the work.
         with open(os.path.join(session.folder, "hint.txt"), encoding="utf-8") as hint:
             self.assertEqual(hint.read(),
                              f"fenmoor: marshlnd.htx was looked for in "
-                             f"{os.path.realpath(session.folder)}; start the work with ./play in "
-                             f"its source folder, or with the command fenmoor once it is "
-                             f"installed.\n")
+                             f"{os.path.realpath(session.folder)}.\n"
+                             f"Start the work with ./play in its source folder, or with fenmoor "
+                             f"once installed.\n")
 
     def test_the_hint_follows_the_message_on_the_terminal(self):
         session = self.session(with_story=False)
@@ -143,7 +143,8 @@ class Reader(unittest.TestCase):
         start = next(at for at, line in enumerate(lines) if line.endswith(FENMOOR))
         self.assertEqual(lines[start + 2], "Error opening MARSHLND.HTX")
         self.assertTrue(lines[start + 3].startswith("fenmoor: marshlnd.htx was looked for in "))
-        self.assertEqual(lines[start + 4], tmux_screen.PROMPT.rstrip())
+        self.assertTrue(lines[start + 4].startswith("Start the work with ./play"))
+        self.assertEqual(lines[start + 5], tmux_screen.PROMPT.rstrip())
 
     def test_a_story_file_found_gets_no_hint(self):
         session = self.start_on_title()
