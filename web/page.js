@@ -42,9 +42,10 @@ function fenmoorBeginAgain() {
 
 document.getElementById('again').addEventListener('click', fenmoorBeginAgain);
 
-// After one visit the whole site is kept by the service worker, so the work opens offline.
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', function () {
+// After one visit the whole site is kept by the service worker, so the work opens offline. It
+// is asked for once the first screen is shown, so that copying the site does not slow that.
+function fenmoorKeepOffline() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function () {});
-  });
+  }
 }
