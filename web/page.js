@@ -21,6 +21,19 @@ Module['onRuntimeInitialized'] = function () {
   fenmoorScreen.start();
   fenmoorKeys.start();
 };
+// The page began compiling the module as it arrived; where it could not (a host that does not name
+// the module's type, a browser without streaming), the module is compiled from its bytes.
+Module['instantiateWasm'] = function (imports, received) {
+  (window['fenmoorModule'] || Promise.reject())
+    .catch(function () {
+      return fetch('fenmoor.wasm')
+        .then(function (response) { return response.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.compile(bytes); });
+    })
+    .then(function (module) { return WebAssembly.instantiate(module, imports); })
+    .then(received, abort);
+  return {};
+};
 Module['onAbort'] = function (reason) {
   fenmoorState['failure'] = String(reason);
   fenmoorEnded(-1);
