@@ -454,7 +454,10 @@ class Front_end(unittest.TestCase):
     def test_end_of_input_ends_the_program_when_hang_ups_are_ignored(self):
         session = TMUX.session(80, 25)
         self.addCleanup(session.close)
-        session.type_line(f"(trap '' HUP; exec '{CHECK}')")
+        # The leak check a sanitizer build runs at exit can hang for good in a process whose
+        # terminal and session are gone (its tracer waits on a thread that never stops), so it
+        # is off here; every other test keeps it.
+        session.type_line(f"(trap '' HUP; exec env ASAN_OPTIONS=detect_leaks=0 '{CHECK}')")
         session.wait_for_text("Attributes 00-FF")
         self.assert_ends_with_its_terminal(session)
 
