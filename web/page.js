@@ -21,6 +21,19 @@ Module['onRuntimeInitialized'] = function () {
   fenmoorScreen.start();
   fenmoorKeys.start();
 };
+// The page began compiling the module as it arrived; where it could not (a host that does not name
+// the module's type, a browser without streaming), the module is compiled from its bytes.
+Module['instantiateWasm'] = function (imports, received) {
+  (window['fenmoorModule'] || Promise.reject())
+    .catch(function () {
+      return fetch('fenmoor.wasm')
+        .then(function (response) { return response.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.compile(bytes); });
+    })
+    .then(function (module) { return WebAssembly.instantiate(module, imports); })
+    .then(received, abort);
+  return {};
+};
 Module['onAbort'] = function (reason) {
   fenmoorState['failure'] = String(reason);
   fenmoorEnded(-1);
@@ -42,9 +55,10 @@ function fenmoorBeginAgain() {
 
 document.getElementById('again').addEventListener('click', fenmoorBeginAgain);
 
-// After one visit the whole site is kept by the service worker, so the work opens offline.
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', function () {
+// After one visit the whole site is kept by the service worker, so the work opens offline. It
+// is asked for once the first screen is shown, so that copying the site does not slow that.
+function fenmoorKeepOffline() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function () {});
-  });
+  }
 }

@@ -211,7 +211,8 @@ var fenmoorScreen = (function () {
     context.font = size + 'px ' + family;
     context.textAlign = 'center';
     context.textBaseline = 'middle';
-    drawAll();
+    // A canvas just sized is black, as blank cells are, until the program first shows its screen.
+    if (fenmoorState['redraws']) drawAll();
   }
 
   function setMonochrome(on) {
@@ -260,7 +261,7 @@ var fenmoorScreen = (function () {
         if (rowTexts[row].textContent !== text) rowTexts[row].textContent = text;
       });
       updateBlinking();
-      fenmoorState['redraws']++;
+      if (!fenmoorState['redraws']++) setTimeout(fenmoorKeepOffline, 0);
     }
   };
 })();

@@ -31,17 +31,32 @@ var fenmoorStorage = (function () {
       .then(function () { removeRunDependency('fenmoor-story'); });
   }
 
+  // The page began opening the database before this script came; its connection is used once
+  // open, and without it the file system opens its own.
+  function whenOpened(then) {
+    var request = window['fenmoorSaves'];
+    if (!request) return then();
+    var adopt = function () {
+      if (!request.error) IDBFS.dbs[savesFolder] = request.result;
+      then();
+    };
+    if (request.readyState === 'done') adopt();
+    else request.onsuccess = request.onerror = adopt;
+  }
+
   function fillSaves() {
     if (!indexedDBUsable()) return;
     FS.mount(IDBFS, {}, savesFolder);
     addRunDependency('fenmoor-saves');
-    FS.syncfs(true, function (error) {
-      if (error) {
-        FS.unmount(savesFolder);
-      } else {
-        fenmoorState['keepsFiles'] = true;
-      }
-      removeRunDependency('fenmoor-saves');
+    whenOpened(function () {
+      FS.syncfs(true, function (error) {
+        if (error) {
+          FS.unmount(savesFolder);
+        } else {
+          fenmoorState['keepsFiles'] = true;
+        }
+        removeRunDependency('fenmoor-saves');
+      });
     });
   }
 
