@@ -20,7 +20,7 @@ FENMOOR = None
 STORY = None
 TMUX = None
 
-# The reader's exit statuses (src/platform/exit_status.hpp).
+# The reader's exit statuses (src/seam/exit_status.hpp).
 EXIT_STORY_FILE = 3
 EXIT_DISPLAY = 5
 
