@@ -13,9 +13,10 @@ enum class Cell_palette {
     monochrome,       // the monochrome adapter's attribute rules, in the terminal's own colours
 };
 
+// Small, for the screen writer keeps one for each cell it has sent.
 struct Cell_style {
-    int foreground = -1;  // terminal colour 0 to 15, or -1 for the terminal's own
-    int background = -1;  // terminal colour 0 to 7, or -1 for the terminal's own
+    std::int8_t foreground = -1;  // terminal colour 0 to 15, or -1 for the terminal's own
+    std::int8_t background = -1;  // terminal colour 0 to 7, or -1 for the terminal's own
     bool bold = false;
     bool underline = false;
     bool reverse = false;
