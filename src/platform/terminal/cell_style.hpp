@@ -17,11 +17,11 @@ enum class Cell_palette {
 struct Cell_style {
     std::int8_t foreground = -1;  // terminal colour 0 to 15, or -1 for the terminal's own
     std::int8_t background = -1;  // terminal colour 0 to 7, or -1 for the terminal's own
-    bool bold = false;
-    bool underline = false;
-    bool reverse = false;
-    bool blink = false;
-    bool invisible = false;  // nothing of the character shows: draw a blank
+    bool bold : 1 = false;
+    bool underline : 1 = false;
+    bool reverse : 1 = false;
+    bool blink : 1 = false;
+    bool invisible : 1 = false;  // nothing of the character shows: draw a blank
 
     friend bool operator==(const Cell_style&, const Cell_style&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <utility>
 
 namespace fenmoor {
@@ -84,9 +85,12 @@ std::string Parameter_string::made(int first, int second) const {
     for (const Piece& piece : pieces_) {
         if (piece.parameter < 0) {
             text += piece.text;
-        } else {
-            text += std::to_string((piece.parameter == 0 ? first : second) + piece.offset);
+            continue;
         }
+        std::array<char, 12> digits{};
+        auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                          (piece.parameter == 0 ? first : second) + piece.offset);
+        text.append(digits.data(), end);
     }
     return text;
 }

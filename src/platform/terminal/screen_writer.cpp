@@ -89,7 +89,17 @@ Screen_writer::Screen_writer(Terminal_strings strings, Cell_palette palette, boo
     margin_background_ = palette_ == Cell_palette::monochrome ? -1 : black;
     for (int code = 0; code < 256; ++code) {
         auto byte = static_cast<std::uint8_t>(code);
-        styles_[byte] = cell_style(byte, palette_);
+        // Nothing of an invisible character shows; a blank's foreground, bold and blink are
+        // unseen, so they are cleared and a blank is not sent again for them alone.
+        Cell_style style = cell_style(byte, palette_);
+        Attribute_looks& looks = attribute_looks_[byte];
+        looks.invisible = style.invisible;
+        looks.written = style.invisible ? Cell_style{} : style;
+        looks.blank_possible = !looks.written.underline && !looks.written.reverse;
+        looks.blank = looks.written;
+        looks.blank.foreground = -1;
+        looks.blank.bold = false;
+        looks.blank.blink = false;
         if (unicode_) {
             glyphs_[byte] = cp437_to_unicode(byte);
             continue;
@@ -121,21 +131,10 @@ bool Screen_writer::picture_fits() const {
 // --- Looks --------------------------------------------------------------------------------------
 
 Screen_writer::Look Screen_writer::look_of(std::uint16_t cell) const {
-    Look look;
-    look.style = styles_[static_cast<std::uint8_t>(cell >> 8)];
-    if (look.style.invisible) {
-        look.style = Cell_style{};
-        look.glyph = ' ';
-    } else {
-        look.glyph = glyphs_[static_cast<std::uint8_t>(cell & 0xFF)];
-    }
-    look.blank = look.glyph == ' ' && !look.style.underline && !look.style.reverse;
-    if (look.blank) {
-        look.style.foreground = -1;
-        look.style.bold = false;
-        look.style.blink = false;
-    }
-    return look;
+    const Attribute_looks& looks = attribute_looks_[static_cast<std::uint8_t>(cell >> 8)];
+    std::uint32_t glyph = looks.invisible ? ' ' : glyphs_[static_cast<std::uint8_t>(cell & 0xFF)];
+    bool blank = glyph == ' ' && looks.blank_possible;
+    return Look{glyph, blank ? looks.blank : looks.written, blank};
 }
 
 Screen_writer::Look Screen_writer::blank_look(int background) const {
@@ -173,6 +172,9 @@ bool Screen_writer::pen_shows(const Look& look) const {
 void Screen_writer::pen_for(std::string& text, const Look& look) {
     const Cell_style& want = look.style;
     std::optional<Cell_style>& pen = state_.pen;
+    if (pen && *pen == want) {
+        return;  // most cells are written in the pen of the one before
+    }
     bool reset = !pen;
     if (pen) {
         reset = (pen->underline && !want.underline) || (pen->reverse && !want.reverse) ||
@@ -194,16 +196,19 @@ void Screen_writer::pen_for(std::string& text, const Look& look) {
             state_.alternate = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
         }
     }
-    auto turn_on = [&](bool wanted, bool& on, const std::string& piece) {
+    auto turn_on = [&](bool wanted, bool on, const std::string& piece) {
         if (wanted && !on) {
             add(piece);
-            on = true;
         }
     };
     turn_on(want.bold, now.bold, strings_.bold);
     turn_on(want.underline, now.underline, strings_.underline);
     turn_on(want.reverse, now.reverse, strings_.reverse);
     turn_on(want.blink, now.blink, strings_.blink);
+    now.bold = now.bold || want.bold;
+    now.underline = now.underline || want.underline;
+    now.reverse = now.reverse || want.reverse;
+    now.blink = now.blink || want.blink;
     if (want.foreground >= 0 && now.foreground != want.foreground) {
         add(strings_.foreground[static_cast<std::size_t>(want.foreground)]);
         now.foreground = want.foreground;
@@ -361,12 +366,9 @@ std::string Screen_writer::redraw(std::span<const std::uint16_t, screen_cells> c
 }
 
 std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> cells) {
-    for (std::size_t at = 0; at < wanted_.size(); ++at) {
-        wanted_[at] = look_of(cells[at]);
-    }
     Drawing_state before = state_;
     std::string changes;
-    changes_to(changes);
+    changes_to(changes, cells);
     if (changes.size() <= longest_change_kept) {
         return changes;
     }
@@ -379,7 +381,7 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
     drawing_on_ = 1 - changed;
     std::string whole;
     clear_window(whole);
-    changes_to(whole);
+    changes_to(whole, cells);
     if (whole.size() < changes.size()) {
         return whole;
     }
@@ -388,20 +390,22 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
     return changes;
 }
 
-void Screen_writer::changes_to(std::string& text) {
+void Screen_writer::changes_to(std::string& text,
+                               std::span<const std::uint16_t, screen_cells> cells) {
     Picture& shown = drawn();
-    const Picture& wanted = wanted_;
+    auto wanted = [&](std::size_t at) { return look_of(cells[at]); };
     // From where on the picture is all blank, in one background.
-    std::size_t blank_after = wanted.size();
-    if (wanted.back().blank) {
-        while (blank_after > 0 && wanted[blank_after - 1] == wanted.back()) {
+    const Look last = wanted(screen_cells - 1);
+    std::size_t blank_after = screen_cells;
+    if (last.blank) {
+        while (blank_after > 0 && wanted(blank_after - 1) == last) {
             --blank_after;
         }
     }
     auto differing_from = [&](std::size_t from, std::size_t to) {
         int differing = 0;
         for (std::size_t at = from; at < to; ++at) {
-            differing += shown[at] != wanted[at] ? 1 : 0;
+            differing += shown[at] != wanted(at) ? 1 : 0;
         }
         return differing;
     };
@@ -411,14 +415,15 @@ void Screen_writer::changes_to(std::string& text) {
         std::size_t end = first + screen_columns;
         // From where on the row is all blank, in one background.
         std::size_t blank_from = end;
-        if (wanted[end - 1].blank) {
-            while (blank_from > first && wanted[blank_from - 1] == wanted[end - 1]) {
+        const Look row_end = wanted(end - 1);
+        if (row_end.blank) {
+            while (blank_from > first && wanted(blank_from - 1) == row_end) {
                 --blank_from;
             }
         }
         bool ending_weighed = false;
         for (std::size_t at = first; at < end; ++at) {
-            const Look& look = wanted[at];
+            const Look look = wanted(at);
             if (shown[at] == look) {
                 continue;
             }
@@ -426,7 +431,7 @@ void Screen_writer::changes_to(std::string& text) {
             if (at >= blank_after && !rest_weighed) {
                 rest_weighed = true;
                 if (erasable(look, Erase::to_end_of_window) &&
-                    differing_from(at, wanted.size()) >=
+                    differing_from(at, screen_cells) >=
                         static_cast<int>(strings_.clear_to_end_of_window.size())) {
                     move_to(text, top_ + row, left_ + column);
                     pen_for(text, look);

@@ -39,7 +39,7 @@ class Screen_writer {
     std::string notice(const std::vector<std::string>& lines);
 
   private:
-    // How one cell looks on the terminal: 12 bytes, for the writer keeps two pictures of them.
+    // How one cell looks on the terminal: 8 bytes, for the writer keeps two pictures of them.
     struct Look {
         std::uint32_t glyph = unknown_glyph;  // Unicode, or alternate_glyph plus its letter
         Cell_style style;  // a blank's foreground, bold and blink are cleared: unseen
@@ -48,6 +48,7 @@ class Screen_writer {
         bool known() const { return glyph != unknown_glyph; }
         friend bool operator==(const Look&, const Look&) = default;
     };
+    static_assert(sizeof(Look) <= 8);
     using Picture = std::array<Look, screen_cells>;
     struct Cursor {
         int row = 0;
@@ -69,7 +70,7 @@ class Screen_writer {
     void paint_margin(std::string& text);
     enum class Erase { to_end_of_line, to_end_of_window };
 
-    void changes_to(std::string& text);
+    void changes_to(std::string& text, std::span<const std::uint16_t, screen_cells> cells);
     void move_to(std::string& text, int row, int column);
     void pen_for(std::string& text, const Look& look);
     void glyph_text(std::string& text, const Look& look);
@@ -84,8 +85,14 @@ class Screen_writer {
     std::string merged_reset_;  // the reset as parameters an SGR can share, or ""
     bool reset_ends_alternate_ = false;
     int margin_background_ = -1;
-    // Each attribute's style and each character's glyph, worked out once.
-    std::array<Cell_style, 256> styles_{};
+    // Each attribute's looks and each character's glyph, worked out once.
+    struct Attribute_looks {
+        Cell_style written;  // of a character that shows
+        Cell_style blank;    // of a blank
+        bool blank_possible = false;  // a space shows as a blank: no underline or reverse
+        bool invisible = false;
+    };
+    std::array<Attribute_looks, 256> attribute_looks_{};
     std::array<std::uint32_t, 256> glyphs_{};
 
     int columns_ = screen_columns;
@@ -96,7 +103,6 @@ class Screen_writer {
     // sending draws on the one `drawing_on_` names, which is then what the terminal shows.
     std::array<Picture, 2> pictures_{};
     std::size_t drawing_on_ = 0;
-    Picture wanted_{};  // the picture being sent, as looks
     Drawing_state state_;
 };
 
