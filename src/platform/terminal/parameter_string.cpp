@@ -38,7 +38,39 @@ std::string Parameter_string::operator()(int first, int second) const {
     if (!format_) {
         return "";
     }
-    return learned() ? made(first, second) : format_(first, second);
+    std::string text;
+    append_to(text, first, second);
+    return text;
+}
+
+void Parameter_string::append_to(std::string& text, int first, int second) const {
+    if (!format_) {
+        return;
+    }
+    if (learned()) {
+        append_made(text, first, second);
+    } else {
+        text += format_(first, second);
+    }
+}
+
+std::size_t Parameter_string::length(int first, int second) const {
+    if (!learned()) {
+        return (*this)(first, second).size();
+    }
+    std::size_t size = 0;
+    for (const Piece& piece : pieces_) {
+        if (piece.parameter < 0) {
+            size += piece.text.size();
+            continue;
+        }
+        int number = (piece.parameter == 0 ? first : second) + piece.offset;
+        size += number < 0 ? 1u : 0u;
+        for (number = number < 0 ? -number : number, ++size; number >= 10; number /= 10) {
+            ++size;
+        }
+    }
+    return size;
 }
 
 bool Parameter_string::learn() {
@@ -73,15 +105,16 @@ bool Parameter_string::learn() {
         return false;
     }
     for (auto [first, second] : checks) {
-        if (made(first, second) != format_(first, second)) {
+        std::string made;
+        append_made(made, first, second);
+        if (made != format_(first, second) || length(first, second) != made.size()) {
             return false;
         }
     }
     return true;
 }
 
-std::string Parameter_string::made(int first, int second) const {
-    std::string text;
+void Parameter_string::append_made(std::string& text, int first, int second) const {
     for (const Piece& piece : pieces_) {
         if (piece.parameter < 0) {
             text += piece.text;
@@ -92,7 +125,6 @@ std::string Parameter_string::made(int first, int second) const {
                                           (piece.parameter == 0 ? first : second) + piece.offset);
         text.append(digits.data(), end);
     }
-    return text;
 }
 
 }  // namespace fenmoor

@@ -20,6 +20,9 @@ class Parameter_string {
 
     // "" when there is no such string.
     std::string operator()(int first, int second = 0) const;
+    void append_to(std::string& text, int first, int second = 0) const;
+    // The size of the string, without making it where its form is learned.
+    std::size_t length(int first, int second = 0) const;
     explicit operator bool() const { return static_cast<bool>(format_); }
     // Whether strings are put together without the formatter.
     bool learned() const { return !pieces_.empty(); }
@@ -31,7 +34,7 @@ class Parameter_string {
         int offset = 0;
     };
     bool learn();
-    std::string made(int first, int second) const;
+    void append_made(std::string& text, int first, int second) const;
 
     Formatter format_;
     std::vector<Piece> pieces_;

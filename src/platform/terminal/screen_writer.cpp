@@ -240,42 +240,46 @@ void Screen_writer::move_to(std::string& text, int row, int column) {
     if (cursor && !cursor->wrap_pending && cursor->row == row && cursor->column == column) {
         return;
     }
-    std::string best = strings_.move_to(row, column);
     std::optional<Cursor> from = cursor;
     cursor = Cursor{row, column, false};
     if (!from) {
-        text += best;
+        strings_.move_to.append_to(text, row, column);
         return;
     }
+    // The ways are weighed by their sizes, and only the shortest is made.
     const Cursor at = *from;
-    auto consider = [&best](std::string&& way) {
-        if (!way.empty() && way.size() < best.size()) {
-            best = std::move(way);
+    enum class Way { address, from_line_start, right, write_again };
+    Way way = Way::address;
+    std::size_t best = strings_.move_to.length(row, column);
+    auto consider = [&best, &way](Way other, std::size_t size) {
+        if (size > 0 && size < best) {
+            best = size;
+            way = other;
         }
     };
-    auto right = [this](int columns) {
-        return columns > 0 && strings_.move_right ? strings_.move_right(columns) : std::string();
+    auto right_length = [this](int columns) {
+        return columns > 0 && strings_.move_right ? strings_.move_right.length(columns)
+                                                  : std::size_t{0};
     };
     // Back to the start of the row, down, and along.
     if (row >= at.row && !strings_.line_start.empty() &&
         (row == at.row || !strings_.line_feed.empty())) {
-        std::string way = strings_.line_start;
-        for (int down = at.row; down < row; ++down) {
-            way += strings_.line_feed;
-        }
-        std::string along = right(column);
-        if (column == 0 || !along.empty()) {
-            consider(way + along);
+        std::size_t along = right_length(column);
+        if (column == 0 || along > 0) {
+            consider(Way::from_line_start,
+                     strings_.line_start.size() +
+                         static_cast<std::size_t>(row - at.row) * strings_.line_feed.size() +
+                         along);
         }
     }
+    std::string again;
     if (!at.wrap_pending && row == at.row && column > at.column) {
-        consider(right(column - at.column));
+        consider(Way::right, right_length(column - at.column));
         // Or write again what the cells in between show already, in the pen in force.
         int picture_row = row - top_;
         bool in_picture = picture_row >= 0 && picture_row < screen_rows && at.column >= left_ &&
                           column <= left_ + screen_columns;
         if (in_picture && column - at.column <= longest_rewrite) {
-            std::string again;
             std::optional<bool> alternate = state_.alternate;
             bool writable = true;
             for (int between = at.column; between < column && writable; ++between) {
@@ -289,11 +293,30 @@ void Screen_writer::move_to(std::string& text, int row, int column) {
             }
             state_.alternate = alternate;  // measuring must not change what is in force
             if (writable) {
-                consider(std::move(again));
+                consider(Way::write_again, again.size());
             }
         }
     }
-    text += best;
+    switch (way) {
+        case Way::address:
+            strings_.move_to.append_to(text, row, column);
+            break;
+        case Way::from_line_start:
+            text += strings_.line_start;
+            for (int down = at.row; down < row; ++down) {
+                text += strings_.line_feed;
+            }
+            if (column > 0) {
+                strings_.move_right.append_to(text, column);
+            }
+            break;
+        case Way::right:
+            strings_.move_right.append_to(text, column - at.column);
+            break;
+        case Way::write_again:
+            text += again;
+            break;
+    }
 }
 
 void Screen_writer::write_look(std::string& text, int row, int column, const Look& look) {

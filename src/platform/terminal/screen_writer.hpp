@@ -87,8 +87,8 @@ class Screen_writer {
     int margin_background_ = -1;
     // Each attribute's looks and each character's glyph, worked out once.
     struct Attribute_looks {
-        Cell_style written;  // of a character that shows
-        Cell_style blank;    // of a blank
+        Cell_style written;           // of a character that shows
+        Cell_style blank;             // of a blank
         bool blank_possible = false;  // a space shows as a blank: no underline or reverse
         bool invisible = false;
     };
