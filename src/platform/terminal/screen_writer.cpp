@@ -62,21 +62,24 @@ std::string reset_without_charsets(const std::string& reset) {
 }
 
 void append_utf8(std::string& text, std::uint32_t character) {
+    std::array<char, 4> bytes{};
+    std::size_t count = 0;
     if (character < 0x80) {
-        text += static_cast<char>(character);
+        bytes[count++] = static_cast<char>(character);
     } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
+        bytes[count++] = static_cast<char>(0xC0 | (character >> 6));
+        bytes[count++] = static_cast<char>(0x80 | (character & 0x3F));
     } else if (character < 0x10000) {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
+        bytes[count++] = static_cast<char>(0xE0 | (character >> 12));
+        bytes[count++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (character & 0x3F));
     } else {
-        text += static_cast<char>(0xF0 | (character >> 18));
-        text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
+        bytes[count++] = static_cast<char>(0xF0 | (character >> 18));
+        bytes[count++] = static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (character & 0x3F));
     }
+    text.append(bytes.data(), count);  // once: most of the picture is glyphs
 }
 
 }  // namespace
@@ -383,9 +386,11 @@ void Screen_writer::paint_margin(std::string& text) {
 }
 
 std::string Screen_writer::redraw(std::span<const std::uint16_t, screen_cells> cells) {
+    // Nothing to weigh a cleared window against: the window is cleared.
     std::string text;
     clear_window(text);
-    return text + update(cells);
+    changes_to(text, cells);
+    return text;
 }
 
 std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> cells) {
