@@ -190,9 +190,12 @@ class Reader(unittest.TestCase):
                 session.wait_for_text("cannot be used")
                 session.wait_for_prompt()
                 lines = [line.rstrip() for line in session.lines(joined=True) if line.strip()]
-                self.assertEqual(lines[1:5], ["before the reader", tmux_screen.PROMPT + FENMOOR,
+                self.assertEqual(lines[1:6], ["before the reader", tmux_screen.PROMPT + FENMOOR,
                                               "fenmoor: this terminal cannot be used (is TERM "
-                                              "set right?)", tmux_screen.PROMPT.rstrip()])
+                                              "set right?)",
+                                              "To read line by line, for a screen reader or a "
+                                              "script: fenmoor --plain",
+                                              tmux_screen.PROMPT.rstrip()])
                 self.assertEqual(session.exit_status(), EXIT_DISPLAY)
                 self.assertFalse(session.alternate_screen())
                 session.close()
