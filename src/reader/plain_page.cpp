@@ -47,9 +47,10 @@ bool is_drawing_token(std::string_view token) {
 
 // A rule: one mark repeated across the row.
 bool is_rule(std::string_view text) {
-    return text.size() >= 3 && (text[0] == '-' || text[0] == '=' || text[0] == '_' ||
-                                static_cast<std::uint8_t>(text[0]) == 0xC4 ||
-                                static_cast<std::uint8_t>(text[0]) == 0xCD) &&
+    return text.size() >= 3 &&
+           (text[0] == '-' || text[0] == '=' || text[0] == '_' ||
+            static_cast<std::uint8_t>(text[0]) == 0xC4 ||
+            static_cast<std::uint8_t>(text[0]) == 0xCD) &&
            text.find_first_not_of(text[0]) == std::string_view::npos;
 }
 
@@ -113,8 +114,8 @@ std::optional<std::string> spaced_out_heading(std::string_view text) {
 
 bool in_capitals(std::string_view text) {
     const auto letters = std::count_if(text.begin(), text.end(), is_letter);
-    return letters >= 2 && std::none_of(text.begin(), text.end(),
-                                        [](char c) { return c >= 'a' && c <= 'z'; });
+    return letters >= 2 &&
+           std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 bool repeats_the_title(std::string_view heading, std::string_view title) {

@@ -17,8 +17,8 @@ std::vector<std::string> size_notice(int columns, int rows) {
         lines.push_back(std::move(line));
     }
     lines.emplace_back();
-    for (std::string& line : wrapped("fenmoor --plain reads the work line by line in any window.",
-                                     columns)) {
+    for (std::string& line :
+         wrapped("fenmoor --plain reads the work line by line in any window.", columns)) {
         lines.push_back(std::move(line));
     }
     return lines;

@@ -103,8 +103,8 @@ void Terminal_pc::ask_for_room() {
     }
     const Window_size new_size{window_columns_, window_rows_};
     if (new_size != old_size) {
-        terminal_guard::give_back_size_at_the_end(window_size_request(old_size),
-                                                  new_size.columns, new_size.rows);
+        terminal_guard::give_back_size_at_the_end(window_size_request(old_size), new_size.columns,
+                                                  new_size.rows);
     }
 }
 

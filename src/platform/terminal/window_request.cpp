@@ -10,7 +10,8 @@ std::optional<Window_size> room_to_ask_for(Window_size window) {
     if (window.columns >= screen_columns && window.rows >= screen_rows) {
         return std::nullopt;
     }
-    return Window_size{std::max(window.columns, screen_columns), std::max(window.rows, screen_rows)};
+    return Window_size{std::max(window.columns, screen_columns),
+                       std::max(window.rows, screen_rows)};
 }
 
 std::string window_size_request(Window_size size) {

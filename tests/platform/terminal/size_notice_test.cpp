@@ -33,11 +33,11 @@ TEST(Window_request, GrowsOnlyTheSidesThatAreShort) {
         Window_size window;
         std::optional<Window_size> asked;
     };
-    for (const Case& c : {Case{{80, 24}, Window_size{80, 25}}, Case{{132, 24}, Window_size{132, 25}},
-                          Case{{60, 40}, Window_size{80, 40}}, Case{{10, 5}, Window_size{80, 25}},
-                          Case{{80, 25}, std::nullopt}, Case{{200, 60}, std::nullopt}}) {
-        EXPECT_EQ(room_to_ask_for(c.window), c.asked)
-            << c.window.columns << "x" << c.window.rows;
+    for (const Case& c :
+         {Case{{80, 24}, Window_size{80, 25}}, Case{{132, 24}, Window_size{132, 25}},
+          Case{{60, 40}, Window_size{80, 40}}, Case{{10, 5}, Window_size{80, 25}},
+          Case{{80, 25}, std::nullopt}, Case{{200, 60}, std::nullopt}}) {
+        EXPECT_EQ(room_to_ask_for(c.window), c.asked) << c.window.columns << "x" << c.window.rows;
     }
     EXPECT_EQ(window_size_request({80, 25}), "\x1b[8;25;80t");
 }
