@@ -276,7 +276,7 @@ class Options(unittest.TestCase):
         result = self.run_fenmoor("--help")
         self.assertEqual(result.returncode, 0)
         lines = result.stdout.split("\n")
-        self.assertEqual(lines[0], "Usage: fenmoor [-s]")
+        self.assertTrue(lines[0].startswith("Usage: fenmoor "), lines[0])  # the rest: man_page
         self.assertEqual([line for line in lines if len(line) > 80], [])
         for needed in ("hypertext poem", "Down", "Enter, PgDn", "PgUp", "Backspace", "Space",
                        "Home", "Esc, F1", "bookmarks", "colours", "maps", "quit", "marshlnd.htx",
