@@ -190,11 +190,7 @@ class Plain_reading {
     // bookmark menu's question would have been answered yes: so a bookmark kept here never
     // replaces saved ones that this run has not read.
     void load_bookmarks_once() {
-        if (reader_.bookmarks_asked == 1) {
-            return;
-        }
-        reader_.bookmarks_asked = 1;
-        if (reader_.pc.file_exists(bookmark_file_name) == 0) {
+        if (reader_.bookmarks_asked == 0 && first_look_finds_bookmark_file(reader_)) {
             load_bookmark_file(reader_);
         }
     }
