@@ -193,6 +193,33 @@ class Plain_reading(unittest.TestCase):
                 self.assertEqual(shown, [self.nodes[0].title, first.title, first.children[0].title]
                                  if commands[-1] == "1" else [self.nodes[0].title, first.title])
 
+    def test_bookmarks_are_kept_in_the_bookmark_file_and_read_back_by_a_later_run(self):
+        with tempfile.TemporaryDirectory(prefix="fenmoor-bookmarks-") as folder:
+            shutil.copy(STORY, os.path.join(folder, "marshlnd.htx"))
+            first = self.nodes[0].children[0]
+            result = read_plain(["1", "s", "h", "s"], folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn(f"Kept as bookmark 1: {first.title}.", result.stdout.decode("utf-8"))
+            with open(os.path.join(folder, "bookmark.dat"), "rb") as saved:
+                self.assertEqual(saved.read(), bytes([first.number, 0]) + b"m" * 10)
+            later = read_plain(["l", "j 1"], folder).stdout.decode("utf-8")
+            self.assertIn(f"Bookmarks:\n1 {first.title}\n2 {self.nodes[0].title}\n", later)
+            titles = {node.title for node in self.nodes.values()}
+            self.assertEqual([title for title, _, _ in page_blocks(later.split("\n"), titles)],
+                             [self.nodes[0].title, first.title])
+
+    def test_a_failed_save_is_told_and_the_next_line_is_still_a_command(self):
+        with tempfile.TemporaryDirectory(prefix="fenmoor-unsaved-") as folder:
+            shutil.copy(STORY, os.path.join(folder, "marshlnd.htx"))
+            os.mkdir(os.path.join(folder, "bookmark.dat"))  # neither read nor replaced
+            result = read_plain(["s", "l"], folder)
+            self.assertEqual(result.returncode, 6, "the status of a quit after a failed save")
+            text = result.stdout.decode("utf-8")
+            report = "Error opening BOOKMARK.DAT.  Press any key to continue.\n"
+            self.assertEqual(text.count(report), 2, "the load and the save, each told")
+            self.assertIn("for this reading, but not saved", text)
+            self.assertIn(f"Bookmarks:\n1 {self.nodes[0].title}\n", text, "l was not eaten")
+
     def test_a_missing_story_file_gets_the_readers_message_then_the_hint(self):
         with tempfile.TemporaryDirectory(prefix="fenmoor-empty-") as empty:
             result = read_plain(["1"], empty)
