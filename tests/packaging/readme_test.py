@@ -1,7 +1,7 @@
 """The README that comes with Fenmoor keeps the help pages' promises: help page 1 sends the reader
 to it for where the work is kept and how to take part, help page 3 for more about the work and
-where faults go; the web edition, whose help pages are the same, links its own copy. And the
-pictures it shows are there.
+where faults go (tests/web/readme.test.mjs shows the web edition's own copy). And the pictures it
+shows are there.
 
 Usage: readme_test.py SOURCE_ROOT [unittest arguments]"""
 
@@ -44,13 +44,6 @@ class Readme(unittest.TestCase):
         self.assertIn("More about the work and the project is in the README that comes with "
                       "Fenmoor, which says where faults and thanks are welcome.", help_text(3))
         self.assertIn("Reading", self.headings)
-
-    def test_the_web_edition_ships_the_readme_it_links(self):
-        # The help pages are the same in the browser, so the site has its own copy.
-        with open(os.path.join(ROOT, "web", "CMakeLists.txt"), encoding="utf-8") as rules:
-            self.assertRegex(rules.read(), r"copy \$\{PROJECT_SOURCE_DIR\}/README\.md "
-                                           r"\$\{site\}/README\.txt")
-        self.assertIn('href="README.txt"', read("web", "index.html"))
 
     def test_the_pictures_it_shows_are_there(self):
         pictures = re.findall(r"^!\[[^\]]+\]\(([^)]+)\)$", self.readme, re.M)
