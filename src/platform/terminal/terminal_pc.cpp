@@ -21,7 +21,7 @@ namespace {
 
 // How long a terminal is given to grow its window when asked, looked at this often: those that
 // do it answer within a few frames.
-constexpr int room_wait_milliseconds = 300;
+constexpr int room_wait_milliseconds = 500;
 constexpr int room_look_milliseconds = 10;
 
 Key_translation::Milliseconds now() {

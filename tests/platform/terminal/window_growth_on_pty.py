@@ -6,6 +6,8 @@ pseudo-terminal, so the reader gets SIGWINCH and the new size) and one that igno
 - Honoured: the title shows without the notice, and at the quit the old size is asked for again.
 - Honoured, then the user sets a size of their own: that size is left alone at the end.
 - Honoured, then Ctrl-C: the old size is asked for on that way out too.
+- Honoured only after the reader stopped waiting: the title comes when the window grows; the
+  size, which cannot be told from one the user chose, is left at the end.
 - Ignored: the notice shows and names fenmoor --plain; nothing is asked for at the end.
 - A window that is large enough is asked nothing.
 
@@ -16,6 +18,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -49,6 +52,9 @@ class Terminal:
 
         def controlling_terminal():
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            # As a terminal's own shell starts it: Ctrl-C interrupts, even where this test was
+            # started with it ignored (in the background of a script).
+            signal.signal(signal.SIGINT, signal.SIG_DFL)
 
         self.process = subprocess.Popen([FENMOOR], cwd=folder, env=environment, stdin=slave,
                                         stdout=slave, stderr=slave, start_new_session=True,
@@ -77,6 +83,10 @@ class Terminal:
             time.sleep(0.01)
             return
         self.output += data
+        # A slow terminal: the request is answered only after the reader has given up waiting
+        # and shown the notice.
+        if self.honours_requests == "late" and NOTICE not in self.output:
+            return
         if self.honours_requests:
             self.answer_requests()
 
@@ -144,6 +154,14 @@ class Window_growth(unittest.TestCase):
         self.assertEqual(terminal.size(), (80, 24))
         # The old size is asked for after the screen is given back (on the user's own screen).
         self.assertGreater(ending.rfind(request(80, 24)), ending.rfind(b"\x1b[?1049l"))
+
+    def test_a_terminal_slower_than_the_wait_shows_the_title_when_it_grows(self):
+        terminal = self.start(80, 24, honours_requests="late")
+        terminal.wait_for(NOTICE)
+        terminal.wait_for(TITLE)
+        self.assertEqual(terminal.size(), (80, 25))
+        # A change after the wait cannot be told from one the user made: it is left as it is.
+        self.assertIsNone(ANY_REQUEST.search(self.quit(terminal)))
 
     def test_a_wide_window_keeps_its_width(self):
         terminal = self.start(132, 24, honours_requests=True)
