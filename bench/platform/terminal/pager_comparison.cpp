@@ -1,9 +1,10 @@
-// Run: build/bench/pager_comparison [RUNS]. The reader beside the system's pager, each on its own
-// pseudo-terminal of 80x25, in one run: the time from start to the first screen drawn, the peak
-// resident memory, and the processor time of one page turn (the reader: Enter through a door of
-// the start page, PgUp back; the pager: a page down and a page back through the work's own text
-// as one verse file). Medians over RUNS starts (9 unless given) and over every page turn; the
-// ratios reader / pager are printed last. The pager is `less` from PATH, or FENMOOR_PAGER.
+// Run: build/bench/pager_comparison [RUNS [READER]]. The reader (this build's, or READER) beside
+// the system's pager, each on its own pseudo-terminal of 80x25, in one run: the time from start to
+// the first screen drawn, the peak resident memory, and the processor time of one page turn (the
+// reader: Enter through a door of the start page, PgUp back; the pager: a page down and a page back
+// through the work's own text as one verse file). Medians over RUNS starts (9 unless given) and
+// over every page turn; the ratios reader / pager are printed last. The pager is `less` from PATH,
+// or FENMOOR_PAGER.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
 
     // The reader: the title, Enter to the start page, then Down (the doors shown, not counted)
     // before each turn through the first door and back.
-    Program reader{"reader", {FENMOOR_PROGRAM}, {"\r", "\x1b[5~"}, "\r", "\x1b[B"};
+    Program reader{
+        "reader", {argc > 2 ? argv[2] : FENMOOR_PROGRAM}, {"\r", "\x1b[5~"}, "\r", "\x1b[B"};
     // The pager: a page down and a page back, over and over.
     Program paging{"pager", {pager ? pager : "less", "fenmoor.txt"}, {" ", "b"}, "", ""};
 
