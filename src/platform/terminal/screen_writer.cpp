@@ -14,6 +14,8 @@ constexpr int black = 0;
 constexpr int longest_rewrite = 8;
 // Changes shorter than this are sent as they are, without weighing a clear window against them.
 constexpr std::size_t longest_change_kept = 256;
+// Fewer changed cells than this are never sent by clearing the window first.
+constexpr int clearing_worth = 128;
 
 // The parameters of a plain SGR sequence ("\x1b[1;31m" gives "1;31"), or nothing for any other.
 std::optional<std::string_view> sgr_parameters(std::string_view text) {
@@ -394,15 +396,35 @@ std::string Screen_writer::redraw(std::span<const std::uint16_t, screen_cells> c
 }
 
 std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> cells) {
+    // Where most of the picture changes (a page turn), clearing the window and sending only what
+    // is not blank may be shorter than changing cell by cell. The cells each way must send are
+    // counted first (a changed cell that is now blank may be erased with others, so it is not
+    // counted for changing cell by cell); only where the counts are close are both ways made and
+    // their sizes compared.
+    int filled = margin_background_ >= 0 && strings_.back_colour_erase ? margin_background_ : -1;
+    const Look cleared = blank_look(filled);
+    int differing = 0;
+    int not_cleared = filled == margin_background_ ? 0 : columns_ * rows_ - screen_cells;
+    const Picture& shown = drawn();
+    for (std::size_t at = 0; at < screen_cells; ++at) {
+        Look look = look_of(cells[at]);
+        differing += shown[at] != look && !look.blank ? 1 : 0;
+        not_cleared += look != cleared ? 1 : 0;
+    }
+    if (differing >= clearing_worth && not_cleared * 10 < differing * 8) {
+        std::string whole;
+        clear_window(whole);
+        changes_to(whole, cells);
+        return whole;
+    }
     Drawing_state before = state_;
     std::string changes;
     changes_to(changes, cells);
     if (changes.size() <= longest_change_kept) {
         return changes;
     }
-    // Where most of the picture changes (a page turn), clearing the window and sending only what
-    // is not blank may be shorter than changing cell by cell. That is drawn on the other picture,
-    // which then becomes what the terminal shows if it wins.
+    // Close: the cleared window is drawn on the other picture, which then becomes what the
+    // terminal shows if it wins.
     Drawing_state after_changes = state_;
     std::size_t changed = drawing_on_;
     state_ = before;
