@@ -43,11 +43,11 @@ START = Page("start", 1, "F E N M O O R",
               Door("weather", 24, 72)),
              "At the Moor's Foot, Looking East")
 CAUSEWAY = Page("causeway", 2, "I left the last gate open",
-                (Door("eastward", 14, 59), Door("yellow", 17, 43), Door("key", 19, 69)),
+                (Door("eastward", 15, 43), Door("yellow", 18, 28), Door("key", 21, 18)),
                 "Setting Out on the Causeway at Dusk")
 ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway started to go under.",
-                  (Door("number", 14, 39), Door("coal", 15, 45),
-                   Door("ahead", 17, 52), Door("into", 20, 43)),
+                  (Door("pointing", 10, 42), Door("keeping", 12, 14),
+                   Door("stranger's", 14, 31), Door("bells", 17, 35)),
                   "A Mile Out, the Stones Go Under")
 WINGS = Page("wings", 1, "W I N G S",
              (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
