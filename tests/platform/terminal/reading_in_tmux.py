@@ -266,7 +266,7 @@ class Reading(ReaderSession):
         session = self.open_start_page()
         rows = session.styled_rows()
         self.assertTrue(shows_in(rows, 1, 34, "F E N M O O R", TEXT))
-        self.assertTrue(shows_in(rows, 4, 12, "Where the moor's stone gives out", TEXT))
+        self.assertTrue(shows_in(rows, 4, 11, "Where the moor's stone gives out", TEXT))
         self.assertTrue(shows_in(rows, 24, 25, "is at work up there in the cold,", TEXT))
         self.assertEqual(outside_doors_not_in_text(rows, START), [])
         self.assertTrue(session.alternate_screen())
