@@ -55,6 +55,7 @@ void draw_marker(Reader& reader, int line, const char* marker) {
 void load_question_once(Reader& reader) {
     reader.bookmarks_asked = 1;
     if (reader.pc.file_exists(bookmark_file_name) != 0) {
+        note_no_bookmark_file(reader);
         return;
     }
     show_prompt(reader, 24, load_question);

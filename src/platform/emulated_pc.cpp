@@ -56,6 +56,12 @@ int Emulated_pc::copy_file(const char* name, const char* copy) {
 void Emulated_pc::remove_unfinished_saves(const char* name) {
     files_.remove_unfinished_saves(name);
 }
+int Emulated_pc::lock_file(const char* name) {
+    return files_.lock_beside(name);
+}
+void Emulated_pc::unlock_file(int lock) {
+    files_.unlock(lock);
+}
 
 std::uint8_t* Emulated_pc::allocate_far(std::uint16_t size) {
     if (size > largest_far_block) {

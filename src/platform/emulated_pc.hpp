@@ -44,6 +44,8 @@ class Emulated_pc : public Pc {
     std::int32_t file_length(int handle) override;
     int copy_file(const char* name, const char* copy) override;
     void remove_unfinished_saves(const char* name) override;
+    int lock_file(const char* name) override;
+    void unlock_file(int lock) override;
 
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void release_far(std::uint8_t* block) override;
@@ -78,6 +80,11 @@ class Emulated_pc : public Pc {
     std::uint64_t cells_written() const { return cells_written_; }
     int far_blocks_held() const { return static_cast<int>(far_blocks_.size()); }
     const std::vector<std::uint8_t>& mode_history() const { return mode_history_; }
+    // The files whose last save failed, with why; a later save of the same file that succeeds
+    // takes it off.
+    const std::map<std::string, Dos_files::Save_failure>& failed_saves() const {
+        return files_.failed_saves();
+    }
 
   protected:
     Dos_files& files() { return files_; }

@@ -104,7 +104,7 @@ TEST_F(Dos_files_test, AbandonedOrUnclosedSaveLeavesTheEarlierFile) {
     ASSERT_GE(handle, 0);
     files->write(handle, "half", 4);
     files->abandon(handle);
-    EXPECT_EQ(files->close(handle), 0);
+    EXPECT_EQ(files->close(handle), -1) << "nothing was saved";
     EXPECT_EQ(contents("bookmark.dat"), "earlier");
 
     // A run that ends while the file is still open (killed mid-save) keeps the earlier file too.

@@ -105,6 +105,7 @@ TEST_P(Quit_stages, AskSaveAndEndAsAnswered) {
     if (c.earlier_files) {
         t.pc.put_file(bookmark_file_name, earlier_bookmarks);
         t.pc.put_file(colour_file_name, earlier_colours);
+        t.has_seen_bookmark_file(earlier_bookmarks);
     }
 
     EXPECT_EQ(run_quit(t, c.keys), c.outcome);
@@ -351,6 +352,7 @@ TEST_P(Save_failure, IsToldAndLeavesTheEarlierFile) {
     set_saved_colours(t.reader);
     t.pc.put_file(bookmark_file_name, earlier_bookmarks);
     t.pc.put_file(colour_file_name, earlier_colours);
+    t.has_seen_bookmark_file(earlier_bookmarks);
     t.pc.fail(c.operation, c.file);
     const bool bookmarks_fail = std::string(c.file) == bookmark_file_name;
 
@@ -369,7 +371,14 @@ TEST_P(Save_failure, IsToldAndLeavesTheEarlierFile) {
     EXPECT_EQ(t.pc.file_bytes(bookmark_file_name),
               bookmarks_fail ? earlier_bookmarks : bookmark_bytes({5, 17}));
     EXPECT_EQ(t.pc.file_bytes(colour_file_name), bookmarks_fail ? saved_colours : earlier_colours);
-    EXPECT_EQ(files_in(t.pc), (std::set<std::string>{bookmark_file_name, colour_file_name}));
+    std::set<std::string> names = {bookmark_file_name, colour_file_name};
+    if (bookmarks_fail && c.operation == File_operation::close) {
+        // The save reads the file back first to see whether another reader changed it; a file
+        // that cannot be read back whole is kept as the backup before anything replaces it.
+        names.insert(bookmark_backup_name);
+        EXPECT_EQ(t.pc.file_bytes(bookmark_backup_name), earlier_bookmarks);
+    }
+    EXPECT_EQ(files_in(t.pc), names);
 }
 
 const std::string bookmark_piece = "BOOKMARK.DAT.  ";
