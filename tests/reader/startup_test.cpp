@@ -72,7 +72,7 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
          "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"no length",
          [](Headless_pc& machine) { machine.fail(File_operation::length, "marshlnd.htx"); },
-         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+         "\nError reading MARSHLND.HTX\n", exit_story_file},
         {"65280 bytes",
          [](Headless_pc& machine) { machine.put_file("marshlnd.htx", std::string(65280, 'x')); },
          "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},

@@ -13,11 +13,14 @@
 // around their terminal calls, so that a call made after the shell took the terminal does not
 // stop the program halfway, and after a stop they wait until the program is in the foreground
 // again before taking the screen. Everything they do is async-signal-safe: tcgetattr, tcsetattr,
-// tcgetpgrp, sigaction, sigprocmask, raise, kill and write(2) of strings prepared beforehand.
+// tcgetpgrp, sigaction, sigprocmask, raise, kill, fcntl, poll, clock_gettime and write(2) of
+// strings prepared beforehand. Giving the terminal back never waits for its output to drain,
+// so a terminal that has stopped reading cannot keep the program from ending.
 #pragma once
 
 #include <signal.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,8 +36,17 @@ void install(int terminal, const std::string& enter_text, const std::string& lea
 // control, no translation of line ends; Ctrl-C still signals, the suspend character comes as a
 // key) and writes enter_text.
 void take_screen();
-// Puts back the user's modes and writes leave_text. Nothing when the screen is not taken.
+// Puts back the user's modes at once and writes leave_text, waiting at most a moment for a
+// terminal that has stopped reading. Nothing when the screen is not taken.
 void give_back_screen();
+
+// Blocks the signals that end, stop or redraw the program, for good: called as the program
+// starts on its way out, so that nothing takes the screen again or ends it halfway.
+void begin_way_out();
+
+// Writes to `descriptor` without waiting long for a terminal that has stopped reading; what it
+// has not taken within a moment is dropped. Async-signal-safe.
+void write_bounded(int descriptor, const char* bytes, std::size_t length);
 
 // The user's suspend character, which the screen's modes deliver as a key; nothing when stops are
 // not the program's to make (the user has none, or the program was started with stops ignored).
