@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "reader/file_error_report.hpp"
-#include "reader/save_file.hpp"
+#include "screen/file_error_report.hpp"
+#include "screen/save_file.hpp"
 #include "state/story_tables.hpp"
 
 namespace fenmoor {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "reader/file_error_report.hpp"
+#include "screen/file_error_report.hpp"
 #include "state/reader.hpp"
 
 namespace fenmoor {
