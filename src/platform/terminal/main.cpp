@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         fenmoor::Plain_pc pc = fenmoor::Plain_pc::for_this_process();
         pc.hint_when_missing(fenmoor::story_file_name);
         fenmoor::run_plain_reader(pc, pc);
+        pc.finish_output();
         return 0;
     }
     if (!fenmoor::on_a_terminal()) {

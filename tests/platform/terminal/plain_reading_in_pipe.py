@@ -179,6 +179,32 @@ class Plain_reading(unittest.TestCase):
                 self.assertEqual(shown, [self.nodes[0].title, first.title, first.children[0].title]
                                  if commands[-1] == "1" else [self.nodes[0].title, first.title])
 
+    def test_output_that_cannot_be_written_ends_with_status_1_and_says_why(self):
+        cases = [
+            # (name, how standard output is given, what standard error says)
+            ("full disk", "full", "No space left on device"),
+            ("closed pipe", "closed pipe", "Broken pipe"),
+        ]
+        for name, output, why in cases:
+            with self.subTest(name):
+                if output == "full":
+                    with open("/dev/full", "wb") as full:
+                        result = subprocess.run([FENMOOR, "--plain"], cwd=self.folder,
+                                                input=b"1\n", stdout=full,
+                                                stderr=subprocess.PIPE, timeout=60)
+                    status, error = result.returncode, result.stderr
+                else:
+                    reading, writing = os.pipe()
+                    os.close(reading)  # no one will read
+                    process = subprocess.Popen([FENMOOR, "--plain"], cwd=self.folder,
+                                               stdin=subprocess.PIPE, stdout=writing,
+                                               stderr=subprocess.PIPE)
+                    os.close(writing)
+                    _, error = process.communicate(b"1\n", timeout=60)
+                    status = process.returncode
+                self.assertEqual(status, 1)
+                self.assertEqual(error.decode(), f"fenmoor: cannot write the reading: {why}\n")
+
     def test_a_missing_story_file_gets_the_readers_message_then_the_hint(self):
         with tempfile.TemporaryDirectory(prefix="fenmoor-empty-") as empty:
             result = read_plain(["1"], empty)
