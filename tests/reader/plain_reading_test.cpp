@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -255,7 +254,7 @@ TEST_F(Plain_reading, AStoryFileThatCannotBeUsedEndsItAsItEndsTheFullScreenReade
     const Case cases[] = {
         {"missing",
          [](Headless_pc& machine) {
-             std::filesystem::remove(machine.directory() / "marshlnd.htx");
+             machine.remove_file("marshlnd.htx");
          }},
         {"cut short",
          [](Headless_pc& machine) {
