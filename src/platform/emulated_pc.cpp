@@ -224,12 +224,15 @@ std::uint8_t Emulated_pc::read_port(std::uint16_t port) {
 }
 
 std::uint16_t* Emulated_pc::cell_for(Far_address address) {
-    std::uint32_t linear = address.linear();
-    if (linear >= colour_start && linear < colour_start + 2 * colour_memory_.size()) {
-        return &colour_memory_[(linear - colour_start) / 2];
+    // One unsigned comparison per adapter: an address below the start wraps round to a large
+    // offset.
+    const std::uint32_t linear = address.linear();
+    if (const std::uint32_t offset = linear - colour_start; offset < 2 * colour_memory_.size()) {
+        return colour_memory_.data() + offset / 2;
     }
-    if (linear >= monochrome_start && linear < monochrome_start + 2 * monochrome_memory_.size()) {
-        return &monochrome_memory_[(linear - monochrome_start) / 2];
+    if (const std::uint32_t offset = linear - monochrome_start;
+        offset < 2 * monochrome_memory_.size()) {
+        return monochrome_memory_.data() + offset / 2;
     }
     return nullptr;
 }
