@@ -207,7 +207,8 @@ std::string lock_name_of(const std::string& name) {
 
 // A lock file left by a run that was killed while it held it: removed when no one holds it.
 void remove_unheld_lock(const std::string& path) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int descriptor =
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         return;
     }

@@ -12,9 +12,9 @@ namespace fenmoor {
 
 // Writes `count` bytes as the whole of the file `name`. A failed open is reported ("opening ")
 // and ends the save; a failed write is reported ("writing ") and the file is still closed; a
-// failed close after a good write is reported ("closing "). `file` is the file's name piece in the reports. The
-// machine puts the new bytes in place only when every step succeeded, so a failed save leaves
-// the earlier file as it was. True when the file was saved.
+// failed close after a good write is reported ("closing "). `file` is the file's name piece in the
+// reports. The machine puts the new bytes in place only when every step succeeded, so a failed save
+// leaves the earlier file as it was. True when the file was saved.
 bool save_file(Reader& reader, const char* name, File_error_piece file, const std::uint8_t* bytes,
                std::uint16_t count);
 

@@ -1,10 +1,10 @@
 #include "platform/dos_files.hpp"
-#include "platform/save_paths.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/save_paths.hpp"
 
 namespace fenmoor {
 namespace {
@@ -394,7 +396,6 @@ TEST_F(Dos_files_test, NoCopyOfWhatIsNotThere) {
     EXPECT_EQ(entries(), 1);
 }
 
-
 TEST(Protected_links, AreFollowedOnlyWhereTheKernelsRuleWould) {
     struct Case {
         const char* name;
@@ -490,7 +491,7 @@ TEST_F(Dos_files_test, ALockBesideAFileIsHeldByOneAtATimeAndLeavesNothing) {
 // the write, as one that takes none does, and the close after it fails too.
 TEST_F(Dos_files_test, AShortWriteIsAFailedWrite) {
     put("reed.cfg", "old");
-    rlimit before {};
+    rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit small = before;
     small.rlim_cur = 2;
@@ -505,6 +506,37 @@ TEST_F(Dos_files_test, AShortWriteIsAFailedWrite) {
     EXPECT_EQ(closed, -1);
     EXPECT_EQ(contents("reed.cfg"), "old");
     EXPECT_EQ(files->failed_saves().at("reed.cfg").reason, std::strerror(EFBIG));
+}
+
+// A file the user may write, in a folder they may not: the save fails, and why names the folder.
+TEST_F(Dos_files_test, AFolderThatCannotBeWrittenIsNamedInWhyTheSaveFailed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the test becomes another user to be refused by the folder";
+    }
+    put("bookmark.dat", "earlier");
+    ASSERT_EQ(::chmod((directory / "bookmark.dat").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Nobody, who may write the file but not the folder the administrator owns.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        Dos_files as_nobody(directory.string());
+        const bool refused = as_nobody.open_for_writing("bookmark.dat") == -1;
+        const std::string why = as_nobody.failed_saves().count("bookmark.dat") != 0
+                                    ? as_nobody.failed_saves().at("bookmark.dat").reason
+                                    : "";
+        const std::string expected = "no file can be made in the folder " +
+                                     std::filesystem::canonical(directory).string() + ": " +
+                                     std::strerror(EACCES);
+        ::_exit(refused && why == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(contents("bookmark.dat"), "earlier");
 }
 
 }  // namespace

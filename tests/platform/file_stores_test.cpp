@@ -43,9 +43,8 @@ struct Stores {
 };
 
 // What a script of calls gave: every result and every byte read, then the files' bytes.
-std::vector<std::string> run(File_store& files, const std::function<void(File_store&,
-                                                                          std::vector<std::string>&)>&
-                                                    script) {
+std::vector<std::string> run(
+    File_store& files, const std::function<void(File_store&, std::vector<std::string>&)>& script) {
     std::vector<std::string> seen;
     script(files, seen);
     return seen;
@@ -60,8 +59,8 @@ std::string bytes_read(File_store& files, const char* name, std::uint16_t count)
     const int got = files.read(handle, bytes.data(), count);
     const std::int32_t length = files.length(handle);
     const int closed = files.close(handle);
-    return std::to_string(got) + "/" + std::to_string(length) + "/" + std::to_string(closed) +
-           ":" + bytes.substr(0, got < 0 ? 0 : static_cast<std::size_t>(got));
+    return std::to_string(got) + "/" + std::to_string(length) + "/" + std::to_string(closed) + ":" +
+           bytes.substr(0, got < 0 ? 0 : static_cast<std::size_t>(got));
 }
 
 std::string save(File_store& files, const char* name, const std::string& bytes, bool abandon) {
@@ -83,7 +82,8 @@ TEST(File_stores, InMemoryGiveWhatAFolderGives) {
         std::function<void(File_store&, std::vector<std::string>&)> script;
     };
     const Case cases[] = {
-        {"exists", [](File_store& f, auto& seen) {
+        {"exists",
+         [](File_store& f, auto& seen) {
              for (const char* name : {"reed.cfg", "bookmark.dat", "sub", "", "..", "a/b"}) {
                  seen.push_back(std::to_string(f.exists(name)));
              }

@@ -252,10 +252,7 @@ TEST_F(Plain_reading, AStoryFileThatCannotBeUsedEndsItAsItEndsTheFullScreenReade
         void (*arrange)(Headless_pc&);
     };
     const Case cases[] = {
-        {"missing",
-         [](Headless_pc& machine) {
-             machine.remove_file("marshlnd.htx");
-         }},
+        {"missing", [](Headless_pc& machine) { machine.remove_file("marshlnd.htx"); }},
         {"cut short",
          [](Headless_pc& machine) {
              machine.put_file("marshlnd.htx", built_story_file().substr(0, 100));

@@ -62,10 +62,7 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
         int status;
     };
     const Case cases[] = {
-        {"missing",
-         [](Headless_pc& machine) {
-             machine.remove_file("marshlnd.htx");
-         },
+        {"missing", [](Headless_pc& machine) { machine.remove_file("marshlnd.htx"); },
          "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"cannot open",
          [](Headless_pc& machine) { machine.fail(File_operation::open_read, "marshlnd.htx"); },

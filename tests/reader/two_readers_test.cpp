@@ -68,25 +68,41 @@ const std::vector<int> twelve = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 INSTANTIATE_TEST_SUITE_P(
     Cases, Merging,
     ::testing::Values(
-        Merge_case{"TheOthersNewBookmarkFollows", {5, 17, 0}, file_of({5, 17, 30}),
-                   file_of({5, 17}), {5, 17, 0, 30}, true},
-        Merge_case{"OneThisReaderErasedStaysErased", {5}, file_of({5, 17, 30}), file_of({5, 17}),
-                   {5, 30}, true},
+        Merge_case{"TheOthersNewBookmarkFollows",
+                   {5, 17, 0},
+                   file_of({5, 17, 30}),
+                   file_of({5, 17}),
+                   {5, 17, 0, 30},
+                   true},
+        Merge_case{"OneThisReaderErasedStaysErased",
+                   {5},
+                   file_of({5, 17, 30}),
+                   file_of({5, 17}),
+                   {5, 30},
+                   true},
         Merge_case{"AllTheFilesWhenThereWasNoFile", {0}, file_of({30, 31}), "", {0, 30, 31}, true},
         Merge_case{"OneThisReaderHasIsNotDoubled", {30}, file_of({30}), "", {30}, true},
-        Merge_case{"ShortFileAndBytesThatAreNoPage", {0}, std::string("\x1E\xC8\x1F", 3), "",
-                   {0, 30, 31}, true},
+        Merge_case{"ShortFileAndBytesThatAreNoPage",
+                   {0},
+                   std::string("\x1E\xC8\x1F", 3),
+                   "",
+                   {0, 30, 31},
+                   true},
         Merge_case{"WhatDoesNotFitIsTold", twelve, file_of({50, 51}), file_of({}), twelve, false},
-        Merge_case{"TheFilesOwnFillTheRest", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                   file_of({50, 51}), "", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 50}, false}),
+        Merge_case{"TheFilesOwnFillTheRest",
+                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                   file_of({50, 51}),
+                   "",
+                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 50},
+                   false}),
     Case_name());
 
 // The other reader's save, made while this one reads: the file changes under it.
 struct Other_case {
     const char* name;
     std::optional<std::string> before;  // the file when this reader starts
-    std::string this_run;                // from the reading loop: the menu, then Q and answers
-    std::string others_file;             // what the other reader saved meanwhile
+    std::string this_run;               // from the reading loop: the menu, then Q and answers
+    std::string others_file;            // what the other reader saved meanwhile
     std::string saved;
     std::optional<std::string> backup;
 };
@@ -126,17 +142,17 @@ const std::string twelve_here = "byssssssssssss" + esc;
 
 INSTANTIATE_TEST_SUITE_P(
     InOneFolder, Another_reader,
-    ::testing::Values(
-        Other_case{"BothLoadedTheSameFile", file_of({5}), "byS" + esc + "qyy", file_of({5, 30}),
-                   file_of({5, 0, 30}), std::nullopt},
-        Other_case{"NoFileAtTheQuestion", std::nullopt, "bS" + esc + "qyy", file_of({30}),
-                   file_of({0, 30}), std::nullopt},
-        Other_case{"UnchangedIsReplaced", file_of({5}), "byEy" + esc + "qyy", file_of({5}),
-                   file_of({}), std::nullopt},
-        Other_case{"NotLoadedIsKeptAsTheBackup", file_of({5}), "bnS" + esc + "qyy",
-                   file_of({5, 30}), file_of({0}), file_of({5, 30})},
-        Other_case{"WhatDoesNotFitIsKeptAsTheBackup", file_of({}), twelve_here + "qyy",
-                   file_of({30}), file_of(std::vector<int>(12, 0)), file_of({30})}),
+    ::testing::Values(Other_case{"BothLoadedTheSameFile", file_of({5}), "byS" + esc + "qyy",
+                                 file_of({5, 30}), file_of({5, 0, 30}), std::nullopt},
+                      Other_case{"NoFileAtTheQuestion", std::nullopt, "bS" + esc + "qyy",
+                                 file_of({30}), file_of({0, 30}), std::nullopt},
+                      Other_case{"UnchangedIsReplaced", file_of({5}), "byEy" + esc + "qyy",
+                                 file_of({5}), file_of({}), std::nullopt},
+                      Other_case{"NotLoadedIsKeptAsTheBackup", file_of({5}), "bnS" + esc + "qyy",
+                                 file_of({5, 30}), file_of({0}), file_of({5, 30})},
+                      Other_case{"WhatDoesNotFitIsKeptAsTheBackup", file_of({}),
+                                 twelve_here + "qyy", file_of({30}),
+                                 file_of(std::vector<int>(12, 0)), file_of({30})}),
     Case_name());
 
 TEST(AnotherReader, BookmarksMergedAtOneSaveAreKeptAtTheNext) {

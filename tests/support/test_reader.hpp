@@ -49,8 +49,7 @@ enum class Begin {
 template <class Machine = Headless_pc>
 struct Basic_test_reader {
     explicit Basic_test_reader(Display_adapter adapter = colour_display,
-                               Begin begin = Begin::in_the_loop,
-                               Storage storage = Storage::memory)
+                               Begin begin = Begin::in_the_loop, Storage storage = Storage::memory)
         : pc(adapter, storage), reader(pc) {
         if (begin == Begin::at_start) {
             pc.put_file(story_file_name, built_story_file());

@@ -1,7 +1,8 @@
 // The machine for tests: key bytes from a script, files in memory (or, for what only a real
 // folder shows, in a temporary directory of its own), failures injected into any file
-// operation or the far allocation, and everything it shows or wrote readable afterwards. Running out of keys ends the run with Keys_exhausted; ending the
-// program ends it with Program_exit, so a test can look at the state either way.
+// operation or the far allocation, and everything it shows or wrote readable afterwards. Running
+// out of keys ends the run with Keys_exhausted; ending the program ends it with Program_exit, so a
+// test can look at the state either way.
 #pragma once
 
 #include <cstdint>

@@ -49,9 +49,9 @@ class Memory_files : public File_store {
     struct Open_file {
         std::string name;
         bool writing = false;
-        std::string bytes;       // a copy of the file as opened, or what is being written
-        std::size_t at = 0;      // where the next read starts
-        bool given_up = false;   // a write failed or the save was abandoned
+        std::string bytes;      // a copy of the file as opened, or what is being written
+        std::size_t at = 0;     // where the next read starts
+        bool given_up = false;  // a write failed or the save was abandoned
     };
 
     const Entry* regular_file(const char* name) const;

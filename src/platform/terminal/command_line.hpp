@@ -1,5 +1,6 @@
 // What the program answers before the reader starts: its own options (--help, --version), the
-// refusal of options it does not know, and the refusal to run without a terminal. Every text fits an 80-column terminal.
+// refusal of options it does not know, and the refusal to run without a terminal. Every text fits
+// an 80-column terminal.
 #pragma once
 
 #include <optional>

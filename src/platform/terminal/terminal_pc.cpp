@@ -94,7 +94,8 @@ void Terminal_pc::end_process(int status) {
     hint_.write_if_missing();
     if (status == exit_save_failed) {
         for (const auto& [name, failure] : failed_saves()) {
-            const std::string line = "fenmoor: " + name + " was not saved: " + failure.reason + "\n";
+            const std::string line =
+                "fenmoor: " + name + " was not saved: " + failure.reason + "\n";
             terminal_guard::write_bounded(STDERR_FILENO, line.data(), line.size());
         }
     }
