@@ -290,8 +290,8 @@ int Dos_files::open_for_writing(const char* name) {
     }
     std::optional<std::string> target = link_target(path_of(name));
     if (!target) {
-        failed(name, errno == EACCES ? "it is a link that another user made in a shared folder"
-                                     : std::strerror(errno));
+        failed(name, errno == EPERM ? "it is a link that another user made in a shared folder"
+                                    : std::strerror(errno));
         return -1;
     }
     std::optional<struct stat> earlier;

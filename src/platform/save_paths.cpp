@@ -55,7 +55,7 @@ std::optional<std::string> link_target(const std::string& path) {
             return std::nullopt;
         }
         if (!may_follow_link(status.st_uid, folder.st_mode, folder.st_uid, ::geteuid())) {
-            errno = EACCES;
+            errno = EPERM;
             return std::nullopt;
         }
         std::vector<char> text(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) +

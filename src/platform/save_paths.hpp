@@ -11,7 +11,8 @@ namespace fenmoor {
 
 // The path that `path` ends at when every symbolic link on the way is followed; it need not
 // exist yet (a link may point at a file to be made). Nothing, with errno set, when a link cannot
-// be read, the links go round in a loop, or a link may not be followed (may_follow_link).
+// be read, the links go round in a loop, or (EPERM) a link may not be followed
+// (may_follow_link).
 std::optional<std::string> link_target(const std::string& path);
 
 // The kernel's protected-symlinks rule, which a save keeps to as it follows links itself: a link
