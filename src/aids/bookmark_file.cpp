@@ -113,10 +113,17 @@ Merged_bookmarks merge_bookmarks(const Slots& own, const Slots& file_now, int fi
     return merged;
 }
 
-void note_no_bookmark_file(Reader& reader) {
+bool first_look_finds_bookmark_file(Reader& reader) {
+    reader.bookmarks_asked = 1;
+    if (reader.pc.file_exists(bookmark_file_name) == 0) {
+        return true;
+    }
+    // This run knows the file held nothing, so one that another reader saves meanwhile is
+    // merged at this reader's save rather than replaced.
     Slots nothing;
     nothing.fill(empty_slot);
     remember_file(reader, nothing, 0);
+    return false;
 }
 
 void load_bookmark_file(Reader& reader) {

@@ -36,9 +36,11 @@ Merged_bookmarks merge_bookmarks(const std::array<std::uint8_t, bookmark_slots>&
                                  const std::array<std::uint8_t, bookmark_slots>& known,
                                  int known_length);
 
-// The load question found no file: this run knows the file held nothing, so a file that another
-// reader saves meanwhile is merged at this reader's save rather than replaced.
-void note_no_bookmark_file(Reader& reader);
+// The run's one look for saved bookmarks, by the bookmark menu's first opening or the plain
+// reading's first bookmark command: marks the run as asked (bookmarks_asked) and says whether
+// the file is there to be loaded. When it is not, the run knows the file held nothing, so one
+// that another reader saves meanwhile is merged at this reader's save rather than replaced.
+bool first_look_finds_bookmark_file(Reader& reader);
 
 // Reads up to 12 bytes of the file into the slots, under the lock beside the file, and tells any
 // failure to open, read or close after letting the lock go. After a failed open no slot has

@@ -66,6 +66,14 @@ void Emulated_pc::unlock_file(int lock) {
     files_->unlock(lock);
 }
 
+std::string Emulated_pc::failed_saves_told() const {
+    std::string lines;
+    for (const auto& [name, failure] : failed_saves()) {
+        lines += "fenmoor: " + name + " was not saved: " + failure.reason + "\n";
+    }
+    return lines;
+}
+
 std::uint8_t* Emulated_pc::allocate_far(std::uint16_t size) {
     if (size > largest_far_block) {
         return nullptr;

@@ -89,6 +89,8 @@ class Emulated_pc : public Pc {
     const std::map<std::string, File_store::Save_failure>& failed_saves() const {
         return files_->failed_saves();
     }
+    // One line for each of them, as standard error tells them when the program ends.
+    std::string failed_saves_told() const;
 
   protected:
     File_store& files() { return *files_; }

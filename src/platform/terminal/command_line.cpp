@@ -16,7 +16,9 @@ namespace fenmoor {
 namespace {
 
 constexpr char help_text[] =
-    "Usage: fenmoor [-s]\n"
+    "Usage: fenmoor [--no-pointer] [-s]\n"
+    "       fenmoor --plain\n"
+    "       fenmoor -h | --help | --version\n"
     "\n"
     "Fenmoor is a hypertext poem of fen and moor in 106 pages, and this is its\n"
     "reader: full screen in this terminal, driven from the keyboard. Words on a page\n"
@@ -26,6 +28,8 @@ constexpr char help_text[] =
     "             adapters needed (also s, S, -S, /s, /S)\n"
     "  --plain    read line by line, for a screen reader or a script (? lists\n"
     "             its commands)\n"
+    "  --no-pointer\n"
+    "             leave the terminal's pointer alone (as FENMOOR_POINTER=0 does)\n"
     "  -h, --help show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
@@ -51,9 +55,13 @@ constexpr char help_text[] =
     "The installed fenmoor command and ./play start it in $XDG_DATA_HOME/fenmoor\n"
     "(else ~/.local/share/fenmoor).\n"
     "\n"
-    "The window must be at least 80 columns by 25 rows. NO_COLOR set to anything\n"
-    "shows the poem as on a monochrome display. A terminal that cannot place its\n"
-    "cursor (TERM=dumb) is refused with status 5.\n";
+    "The window must be at least 80 columns by 25 rows; a smaller one is asked to\n"
+    "grow, and fenmoor --plain reads in any window. NO_COLOR set to anything shows\n"
+    "the poem as on a monochrome display. A terminal that cannot place its cursor\n"
+    "(TERM=dumb) is refused with status 5.\n"
+    "\n"
+    "The README that comes with Fenmoor (in share/doc/fenmoor where it is\n"
+    "installed) tells where the work is kept and how to report a fault.\n";
 
 constexpr char version_text[] = "fenmoor " FENMOOR_VERSION "\n";
 
@@ -74,7 +82,7 @@ int write_text(const char* text, const char* what) {
 // The reader's own long options; any other first argument that begins with "--" is a mistake
 // (a misspelt --plain or --version) that must not start the full-screen reader.
 bool is_known_long_option(const char* argument) {
-    for (const char* option : {"--help", "--version", "--plain"}) {
+    for (const char* option : {"--help", "--version", "--plain", "--no-pointer"}) {
         if (std::strcmp(argument, option) == 0) {
             return true;
         }
@@ -86,8 +94,9 @@ bool is_known_long_option(const char* argument) {
 
 std::optional<int> answer_option(int argc, const char* const* argv) {
     if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0 && !is_known_long_option(argv[1])) {
-        // The usage line is the help's first line.
-        const std::size_t usage_length = std::strcspn(help_text, "\n") + 1;
+        // The usage lines are the help's first paragraph.
+        const std::size_t usage_length =
+            static_cast<std::size_t>(std::strstr(help_text, "\n\n") - help_text) + 1;
         std::fprintf(stderr, "fenmoor: unknown option %s\n", argv[1]);
         std::fwrite(help_text, 1, usage_length, stderr);
         std::fputs("fenmoor --help tells more.\n", stderr);

@@ -14,8 +14,9 @@
 // stop the program halfway, and after a stop they wait until the program is in the foreground
 // again before taking the screen. Everything they do is async-signal-safe: tcgetattr, tcsetattr,
 // tcgetpgrp, sigaction, sigprocmask, raise, kill, fcntl, poll, clock_gettime and write(2) of
-// strings prepared beforehand. Giving the terminal back never waits for its output to drain,
-// so a terminal that has stopped reading cannot keep the program from ending.
+// strings prepared beforehand, and the ioctl that reads the window's size. Giving the terminal
+// back never waits for its output to drain, so a terminal that has stopped reading cannot keep
+// the program from ending.
 #pragma once
 
 #include <signal.h>
@@ -47,6 +48,11 @@ void begin_way_out();
 // Writes to `descriptor` without waiting long for a terminal that has stopped reading; what it
 // has not taken within a moment is dropped. Async-signal-safe.
 void write_bounded(int descriptor, const char* bytes, std::size_t length);
+
+// After the program grew the window to `columns` by `rows`: `request` asks for its old size,
+// written after leave_text when the program ends (not when it stops) while the window still has
+// the size the program gave it.
+void give_back_size_at_the_end(const std::string& request, int columns, int rows);
 
 // The user's suspend character, which the screen's modes deliver as a key; nothing when stops are
 // not the program's to make (the user has none, or the program was started with stops ignored).
