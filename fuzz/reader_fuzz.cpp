@@ -81,7 +81,10 @@ class Watched_pc : public Headless_pc {
 
     int open_for_reading(const char* name) override {
         const int handle = Headless_pc::open_for_reading(name);
-        if (std::string(name) == bookmark_file_name) {
+        // A load, and not a save reading the file back: that happens only once the run has
+        // seen the file.
+        if (std::string(name) == bookmark_file_name && reader != nullptr &&
+            reader->bookmark_file_seen == 0) {
             bookmark_load_failed = bookmark_load_failed || handle < 0;
             bookmark_handle_ = handle;
             bookmark_read_whole_ = handle >= 0;
@@ -311,15 +314,19 @@ Display_adapter adapter_of(fuzz::Display display) {
     }
 }
 
-// A fault that can make a save fail: on opening, writing or closing a file the reader keeps, or
-// on keeping the earlier bookmarks as the backup.
+// A fault that can make a save fail: on opening, writing or closing a file the reader keeps, on
+// keeping the earlier bookmarks as the backup, or on reading bookmark.dat back before it is
+// replaced.
 bool can_fail_a_save(const fuzz::Reader_input& input) {
     if (!input.fault || std::string(fuzz::fault_files[input.fault->file]) == story_file_name) {
         return false;
     }
     const File_operation operation = input.fault->operation;
+    const bool bookmarks = std::string(fuzz::fault_files[input.fault->file]) == bookmark_file_name;
     return operation == File_operation::open_write || operation == File_operation::write ||
-           operation == File_operation::close || operation == File_operation::copy;
+           operation == File_operation::close || operation == File_operation::copy ||
+           (bookmarks &&
+            (operation == File_operation::open_read || operation == File_operation::read));
 }
 
 // The built story, all the memory it needs and a display of 80 columns: start-up cannot fail.

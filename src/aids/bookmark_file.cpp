@@ -156,6 +156,7 @@ bool save_bookmark_file(Reader& reader) {
     // a file this run never read, or one grown by another reader beyond what fits beside this
     // reader's own.
     bool keep_backup = false;
+    std::optional<File_error_piece> failed;
     if (pc.file_exists(bookmark_file_name) == 0) {
         if (reader.bookmark_file_seen == 0) {
             keep_backup = true;
@@ -164,7 +165,9 @@ bool save_bookmark_file(Reader& reader) {
             const bool changed = now.length != reader.bookmark_file_known_length ||
                                  now.bytes != reader.bookmark_file_known;
             if (!now.failed.empty()) {
-                keep_backup = true;
+                // What the file holds now cannot be told, so it is not replaced: a backup made
+                // now could replace the one that holds what an earlier load could not read.
+                failed = now.failed.front();
             } else if (changed) {
                 Merged_bookmarks merged =
                     merge_bookmarks(reader.bookmarks, now.bytes, now.length,
@@ -174,8 +177,7 @@ bool save_bookmark_file(Reader& reader) {
             }
         }
     }
-    std::optional<File_error_piece> failed;
-    if (keep_backup && pc.copy_file(bookmark_file_name, bookmark_backup_name) != 0) {
+    if (!failed && keep_backup && pc.copy_file(bookmark_file_name, bookmark_backup_name) != 0) {
         failed = opening_piece;  // nothing is replaced
     }
     if (!failed) {

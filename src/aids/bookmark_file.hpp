@@ -54,8 +54,9 @@ void load_bookmark_file(Reader& reader);
 // last read or wrote it, what another reader saved is merged in (merge_bookmarks) and becomes
 // this reader's too. The file as it stands is first kept as bookmark.bak when this run never saw
 // it (not loaded, or its load failed) or when the merge could not keep all of its bookmarks; a
-// backup that cannot be made is told as a failed open, and nothing is replaced. Failures are told
-// after the lock is let go. True when the file was saved.
+// backup that cannot be made is told as a failed open, and nothing is replaced. A file this run
+// has seen but cannot read back now is not replaced either; the step that failed is told. Failures
+// are told after the lock is let go. True when the file was saved.
 bool save_bookmark_file(Reader& reader);
 
 }  // namespace fenmoor

@@ -366,14 +366,7 @@ TEST_P(Save_failure, IsToldAndLeavesTheEarlierFile) {
     EXPECT_EQ(t.pc.file_bytes(bookmark_file_name),
               bookmarks_fail ? earlier_bookmarks : bookmark_bytes({5, 17}));
     EXPECT_EQ(t.pc.file_bytes(colour_file_name), bookmarks_fail ? saved_colours : earlier_colours);
-    std::set<std::string> names = {bookmark_file_name, colour_file_name};
-    if (bookmarks_fail && c.operation == File_operation::close) {
-        // The save reads the file back first to see whether another reader changed it; a file
-        // that cannot be read back whole is kept as the backup before anything replaces it.
-        names.insert(bookmark_backup_name);
-        EXPECT_EQ(t.pc.file_bytes(bookmark_backup_name), earlier_bookmarks);
-    }
-    EXPECT_EQ(files_in(t.pc), names);
+    EXPECT_EQ(files_in(t.pc), (std::set<std::string>{bookmark_file_name, colour_file_name}));
 }
 
 const std::string bookmark_piece = "BOOKMARK.DAT.  ";

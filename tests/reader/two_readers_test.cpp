@@ -172,5 +172,36 @@ TEST(AnotherReader, BookmarksMergedAtOneSaveAreKeptAtTheNext) {
     EXPECT_EQ(pc.file_bytes(bookmark_file_name), file_of({5, 0, 30}));
 }
 
+// A file that could not be loaded is kept as the backup at the first save; a later save that
+// cannot read the file back replaces neither it nor that backup, and says which step failed.
+TEST(AnotherReader, AFileThatCannotBeReadBackIsNotReplaced) {
+    Headless_pc pc;
+    Reader reader(pc);
+    pc.put_file(bookmark_file_name, file_of({5, 17}));
+    start_on(pc, reader);
+    pc.fail(File_operation::read, bookmark_file_name);
+    pc.type("by" + esc + "S" + esc);  // the load's report takes a key
+    EXPECT_THROW(reading_loop(reader), Keys_exhausted);
+    pc.heal();
+    pc.type("qyn");
+    EXPECT_THROW(reading_loop(reader), Keys_exhausted);
+    EXPECT_EQ(pc.file_bytes(bookmark_file_name), file_of({0}));
+    EXPECT_EQ(pc.file_bytes(bookmark_backup_name), file_of({5, 17}));
+
+    pc.fail(File_operation::read, bookmark_file_name);
+    pc.type("bSS" + esc + "qy" + esc + "y");
+    try {
+        reading_loop(reader);
+        ADD_FAILURE() << "the reading loop returned";
+    } catch (const Program_exit& exit) {
+        EXPECT_EQ(exit.status, exit_save_failed);
+    }
+    EXPECT_EQ(pc.keys_left(), 0u);
+    EXPECT_EQ(pc.file_bytes(bookmark_file_name), file_of({0}));
+    EXPECT_EQ(pc.file_bytes(bookmark_backup_name), file_of({5, 17}));
+    const std::string report = file_report("reading ", "BOOKMARK.DAT.  ");
+    EXPECT_EQ(pc.console_text(), report + report) << "the load's and the second save's";
+}
+
 }  // namespace
 }  // namespace fenmoor::testing
