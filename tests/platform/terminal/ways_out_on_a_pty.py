@@ -73,6 +73,14 @@ class Pty_program:
         with self.lock:
             return len(self.output)
 
+    def wait_for_output(self, since):
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            if self.mark() > since:
+                return
+            time.sleep(0.02)
+        raise AssertionError("nothing was drawn")
+
     def wait_for(self, text, since=0):
         deadline = time.monotonic() + WAIT
         while time.monotonic() < deadline:
@@ -163,11 +171,11 @@ class Lost_keyboard(unittest.TestCase):
                 program.wait_for("(y/n)")
                 program.keys("nS")
                 program.wait_for("reading.")
-                # Esc alone, seen as such once the start page is drawn again; only then Q, which
-                # would otherwise make Alt-Q of it.
+                # Esc alone, seen as such once the page is drawn again (nothing else draws
+                # meanwhile); only then Q, which would otherwise make Alt-Q of it.
                 since = program.mark()
                 program.keys("\x1b")
-                program.wait_for("heather", since)
+                program.wait_for_output(since)
                 program.keys("q")
                 program.wait_for("bookmarks?")
                 program.keys("y")
