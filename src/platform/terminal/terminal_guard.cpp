@@ -226,6 +226,15 @@ void begin_way_out() {
     ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
 }
 
+void way_out_told() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&ending, signal_number);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
 void install(int terminal, const std::string& enter_text, const std::string& leave_text) {
     terminal_descriptor = terminal;
     user_modes_saved = ::tcgetattr(terminal, &user_modes) == 0;

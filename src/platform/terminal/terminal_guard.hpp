@@ -41,9 +41,13 @@ void take_screen();
 // terminal that has stopped reading. Nothing when the screen is not taken.
 void give_back_screen();
 
-// Blocks the signals that end, stop or redraw the program, for good: called as the program
-// starts on its way out, so that nothing takes the screen again or ends it halfway.
+// Blocks the signals that end, stop or redraw the program: called as the program starts on its
+// way out, so that nothing takes the screen again or ends it halfway. Stops stay blocked for
+// good; way_out_told() lets the ending signals in again once the terminal is given back and
+// everything is told, so that an end that hangs (a sanitizer's check at exit in a process whose
+// terminal is gone) can still be ended, and a hang-up that came meanwhile takes its course.
 void begin_way_out();
+void way_out_told();
 
 // Writes to `descriptor` without waiting long for a terminal that has stopped reading; what it
 // has not taken within a moment is dropped. Async-signal-safe.

@@ -127,6 +127,7 @@ void Terminal_pc::end_process(int status) {
         const std::string lines = failed_saves_told();
         terminal_guard::write_bounded(STDERR_FILENO, lines.data(), lines.size());
     }
+    terminal_guard::way_out_told();
     std::exit(status);
 }
 
