@@ -1,5 +1,5 @@
-// The reading loop: one key or pointer press at a time, the doors of the page shown, stepped through and entered,
-// back and home, and the overlays opened and closed.
+// The reading loop: one key or pointer press at a time, the doors of the page shown, stepped
+// through and entered, back and home, and the overlays opened and closed.
 #pragma once
 
 #include <cstdint>
