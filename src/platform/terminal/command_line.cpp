@@ -16,7 +16,7 @@ namespace fenmoor {
 namespace {
 
 constexpr char help_text[] =
-    "Usage: fenmoor [-s]\n"
+    "Usage: fenmoor [--no-pointer] [-s]\n"
     "\n"
     "Fenmoor is a hypertext poem of fen and moor in 106 pages, and this is its\n"
     "reader: full screen in this terminal, driven from the keyboard. Words on a page\n"
@@ -26,6 +26,8 @@ constexpr char help_text[] =
     "             adapters needed (also s, S, -S, /s, /S)\n"
     "  --plain    read line by line, for a screen reader or a script (? lists\n"
     "             its commands)\n"
+    "  --no-pointer\n"
+    "             leave the terminal's pointer alone (as FENMOOR_POINTER=0 does)\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
@@ -43,6 +45,10 @@ constexpr char help_text[] =
     "  Q            quit, offering to save bookmarks and changed colours\n"
     "On the title screen Enter begins and Esc opens the help. Ctrl-L draws the\n"
     "screen again; Ctrl-C leaves at once, saving nothing.\n"
+    "\n"
+    "A click begins on the title screen, goes through the door under it, and\n"
+    "elsewhere shows or conceals the doors; one on the end-of-branch sign goes back.\n"
+    "Most terminals still select text with Shift held while clicks are reported.\n"
     "\n"
     "Files, in the folder it is started in:\n"
     "  marshlnd.htx  the poem's pages, read at start\n"

@@ -107,11 +107,20 @@ std::int32_t Web_pc::file_length(int handle) {
 }
 
 std::uint8_t Web_pc::read_key() {
-    if (std::optional<std::uint8_t> key = page_.take_key()) {
-        return *key;
+    for (;;) {
+        Key_or_press next = read_key_or_press();
+        if (!next.is_press) {
+            return next.key;
+        }
+    }
+}
+
+Key_or_press Web_pc::read_key_or_press() {
+    if (std::optional<Key_or_press> next = page_.take_input()) {
+        return *next;
     }
     present();
-    return page_.wait_for_key();
+    return page_.wait_for_input();
 }
 
 void Web_pc::present() {

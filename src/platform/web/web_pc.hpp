@@ -4,7 +4,8 @@
 // of their own, read only, so that filling the kept folder from storage can never remove them. A
 // name is looked for among the work's files first, then among the saves. Before each key wait
 // the cells that changed since the last wait go to the page; a key already pressed is taken at
-// once. A save is written through to storage when its file is closed, after the file is in place.
+// once, and so is a press on the screen. A save is written through to storage when its file is
+// closed, after the file is in place.
 #pragma once
 
 #include <array>
@@ -39,6 +40,7 @@ class Web_pc : public Emulated_pc {
     std::int32_t file_length(int handle) override;
 
     std::uint8_t read_key() override;
+    Key_or_press read_key_or_press() override;
 
   protected:
     [[noreturn]] void end_process(int status) override;
