@@ -273,11 +273,12 @@ class Options(unittest.TestCase):
         result = self.run_fenmoor("--help")
         self.assertEqual(result.returncode, 0)
         lines = result.stdout.split("\n")
-        self.assertEqual(lines[0], "Usage: fenmoor [-s]")
+        self.assertEqual(lines[0], "Usage: fenmoor [--no-pointer] [-s]")
         self.assertEqual([line for line in lines if len(line) > 80], [])
         for needed in ("hypertext poem", "Down", "Enter, PgDn", "PgUp", "Backspace", "Space",
                        "Home", "Esc, F1", "bookmarks", "colours", "maps", "quit", "marshlnd.htx",
-                       "reed.cfg", "bookmark.dat", "  -s ", "NO_COLOR"):
+                       "reed.cfg", "bookmark.dat", "  -s ", "NO_COLOR", "--no-pointer",
+                       "FENMOOR_POINTER=0", "Shift"):
             self.assertIn(needed, result.stdout)
 
     def test_version(self):
