@@ -62,13 +62,13 @@ void Plain_pc::console_write(const char* text) {
     }
 }
 
-std::uint8_t Plain_pc::read_key() {
+Key_or_press Plain_pc::read_key_or_press() {
     std::fflush(stdout);
     int byte = std::getchar();
     if (byte == EOF) {
         end_process(0);
     }
-    return static_cast<std::uint8_t>(byte);
+    return Key_or_press::of_key(static_cast<std::uint8_t>(byte));
 }
 
 void Plain_pc::write_line(std::string_view line) {

@@ -30,7 +30,7 @@ class Plain_pc : public Emulated_pc, public Line_console {
     int open_for_reading(const char* name) override;
     void console_write(const char* text) override;
     // One byte of standard input; the end of the input ends the program.
-    std::uint8_t read_key() override;
+    Key_or_press read_key_or_press() override;
 
     void write_line(std::string_view line) override;
     std::optional<std::string> read_line(std::string_view prompt) override;

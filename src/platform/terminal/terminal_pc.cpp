@@ -140,15 +140,6 @@ void Terminal_pc::console_write(const char* text) {
 
 // --- Keys ---------------------------------------------------------------------------------------
 
-std::uint8_t Terminal_pc::read_key() {
-    for (;;) {
-        Key_or_press next = read_key_or_press();
-        if (!next.is_press) {
-            return next.key;
-        }
-    }
-}
-
 Key_or_press Terminal_pc::read_key_or_press() {
     if (pending_key_) {
         std::uint8_t scan_code = *pending_key_;

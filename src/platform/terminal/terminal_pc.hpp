@@ -41,7 +41,6 @@ class Terminal_pc : public Emulated_pc {
 
     int open_for_reading(const char* name) override;
     void console_write(const char* text) override;
-    std::uint8_t read_key() override;
     Key_or_press read_key_or_press() override;
 
     void bios_set_video_mode(std::uint8_t mode) override;

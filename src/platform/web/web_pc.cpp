@@ -106,15 +106,6 @@ std::int32_t Web_pc::file_length(int handle) {
                                   : Emulated_pc::file_length(handle);
 }
 
-std::uint8_t Web_pc::read_key() {
-    for (;;) {
-        Key_or_press next = read_key_or_press();
-        if (!next.is_press) {
-            return next.key;
-        }
-    }
-}
-
 Key_or_press Web_pc::read_key_or_press() {
     if (std::optional<Key_or_press> next = page_.take_input()) {
         return *next;

@@ -39,7 +39,6 @@ class Web_pc : public Emulated_pc {
     int close_file(int handle) override;
     std::int32_t file_length(int handle) override;
 
-    std::uint8_t read_key() override;
     Key_or_press read_key_or_press() override;
 
   protected:
