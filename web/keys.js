@@ -7,7 +7,7 @@
 var fenmoorKeys = (function () {
   var held = [];        // key bytes and presses not yet taken
   var waiting = null;   // resolves the program's wait for a key
-  var early = [];       // keys pressed before the program could translate them
+  var early = [];       // keys (and presses after them) before the program could translate them
   var ready = false;
 
   function modifiers(event) {
@@ -44,8 +44,13 @@ var fenmoorKeys = (function () {
   // row and column, both from 1; the same way in as a key, so it waits in line with them.
   function press(row, column, button) {
     if (fenmoorState['ended']) return;
-    held.push(0x1000000 + button * 0x10000 + row * 0x100 + column);
-    if (ready) wakeProgram();
+    var packed = 0x1000000 + button * 0x10000 + row * 0x100 + column;
+    if (!ready) {
+      early.push([null, packed]);  // behind the keys that came first
+      return;
+    }
+    held.push(packed);
+    wakeProgram();
   }
 
   document.addEventListener('keydown', function (event) {
@@ -79,7 +84,10 @@ var fenmoorKeys = (function () {
   return {
     start: function () {
       ready = true;
-      early.splice(0).forEach(function (key) { forward(key[0], key[1]); });
+      early.splice(0).forEach(function (key) {
+        if (key[0] === null) held.push(key[1]);
+        else forward(key[0], key[1]);
+      });
     },
     press: press,
     take: function () { return held.length ? held.shift() : -1; },
