@@ -3,11 +3,12 @@
 // screen is taken only on the first video operation that touches it, so messages from before
 // that are ordinary standard output. While the screen is taken, the changed cells are sent right
 // before each key wait, in one write, as code page 437 glyphs in the terminal's colours, the
-// picture in the middle of the window; a window too small for it shows the size notice instead,
-// and keys pressed then are dropped. Unless the user asks not to, the terminal reports presses
-// of the pointer's button while the screen is taken; a press on the picture is a press on its
-// cell, one on the margin or while the notice shows is dropped. Console output then goes onto the
-// emulated screen as a teletype writes it. Ending the process gives the terminal back as it was.
+// picture in the middle of the window; a window too small for it is asked to grow when the screen
+// is taken, and while it stays too small shows the size notice instead, and keys pressed then are
+// dropped. Unless the user asks not to, the terminal reports presses of the pointer's button
+// while the screen is taken; a press on the picture is a press on its cell, one on the margin or
+// while the notice shows is dropped. Console output then goes onto the emulated screen as a
+// teletype writes it. Ending the process gives the terminal back as it was.
 #pragma once
 
 #include <signal.h>
@@ -58,6 +59,9 @@ class Terminal_pc : public Emulated_pc {
     Terminal_pc(Terminal_facts facts, std::string directory, Pointer_use pointer);
 
     void touch_screen();
+    // A window too small for the picture at the start is asked to grow, and is given its old
+    // size back at the end if it did.
+    void ask_for_room();
     void give_back_screen();
     void look_at_window();
     void present();
