@@ -2,6 +2,7 @@
 // directory; or, with --plain, the same work read line by line.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/terminal/command_line.hpp"
@@ -30,7 +31,9 @@ int main(int given_argc, char** given_argv) {
     if (!fenmoor::on_a_terminal()) {
         return fenmoor::unusable_terminal_status;
     }
-    fenmoor::Terminal_pc pc("", pointer);
-    pc.hint_when_missing(fenmoor::story_file_name);
-    fenmoor::run_reader(pc, argc, argv);
+    // On the heap: the machine with its video memory and the pictures the terminal is sent is
+    // the largest thing the reader has, and the stack would otherwise grow by all of it.
+    auto pc = std::make_unique<fenmoor::Terminal_pc>("", pointer);
+    pc->hint_when_missing(fenmoor::story_file_name);
+    fenmoor::run_reader(*pc, argc, argv);
 }
