@@ -6,6 +6,7 @@
 #include "aids/maps.hpp"
 #include "page/show_page.hpp"
 #include "reader/quit_sequence.hpp"
+#include "screen/screen_hints.hpp"
 #include "screen/video.hpp"
 #include "seam/pc_keys.hpp"
 #include "state/story_tables.hpp"
@@ -24,6 +25,7 @@ void Reading_loop::take_key() {
     } else {
         take_plain_key(key);
     }
+    hint_page(reader_, selection_.selection_active == 1 ? selection_.selected_index : -1);
 }
 
 void Reading_loop::take_plain_key(std::uint8_t key) {

@@ -16,6 +16,7 @@
 #include "reader/reading_loop.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/display_setup.hpp"
+#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 #include "seam/pc_keys.hpp"
@@ -114,6 +115,7 @@ void wait_on_title(Reader& reader) {
         if (key == escape_key) {
             show_help(reader);
             restore_screen(reader);
+            hint_image(reader, Shown::title, title_screen);
         }
     }
 }
@@ -150,11 +152,13 @@ void start_reader(Reader& reader, int argc, const char* const* argv) {
 
     put_screen(reader, reader.video_base, 0x07, title_screen);
     save_screen(reader);
+    hint_image(reader, Shown::title, title_screen);
     reader.bookmarks.fill(empty_slot);
     wait_on_title(reader);
 
     show_page(reader, reader.current_text);
     save_screen(reader);
+    hint_page(reader, -1);
 }
 
 void run_reader(Pc& pc, int argc, const char* const* argv) {
