@@ -35,8 +35,15 @@ var fenmoorKeys = (function () {
     return (packed & 4) !== 0;
   }
 
+  // Enter and Space belong to a focused button or link: they press it, and the reader never
+  // hears them.
+  function pressesControl(event) {
+    return (event.key === 'Enter' || event.key === ' ' || event.key === 'Spacebar') &&
+           event.target.closest && event.target.closest('button, a[href], input, select, textarea');
+  }
+
   document.addEventListener('keydown', function (event) {
-    if (event.isComposing) return;
+    if (event.isComposing || pressesControl(event)) return;
     if (fenmoorState['ended']) {
       if (event.key === 'Enter') {
         event.preventDefault();
@@ -67,6 +74,10 @@ var fenmoorKeys = (function () {
     start: function () {
       ready = true;
       early.splice(0).forEach(function (key) { forward(key[0], key[1]); });
+    },
+    // A key the page's own controls press for the reader, as the browser names it.
+    press: function (name) {
+      if (!fenmoorState['ended']) forward(name, 0);
     },
     take: function () { return held.length ? held.shift() : -1; },
     next: function () {

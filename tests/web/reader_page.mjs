@@ -57,8 +57,10 @@ export async function openReader(url, {browser: contextOptions = {}, beforeLoad}
       for (const key of keys) await reader.afterRedraw(() => page.keyboard.press(key));
     },
 
-    // The 25 rows of the screen as text, from the page's hidden rows.
-    rows: () => page.$$eval('#rows > div', (rows) => rows.map((row) => row.textContent)),
+    // The 25 rows of the screen as text, from the cells shown.
+    rows: () => page.evaluate(() => Array.from({length: 25}, (_, row) =>
+      Array.from(window.fenmoor.cells.slice(row * 80, row * 80 + 80),
+                 (cell) => window.fenmoor.glyphs[cell & 255]).join(''))),
     async screenText() {
       return (await reader.rows()).join('\n');
     },

@@ -14,6 +14,8 @@
 // Cells go as (index, cell) pairs of 16-bit words, read straight from the program's memory.
 EM_JS(void, page_present, (const std::uint16_t* pairs, int count),
       { fenmoorPresent(HEAPU16.subarray(pairs >> 1, (pairs >> 1) + 2 * count)); });
+EM_JS(void, page_describe, (const char* document, int length),
+      { fenmoorDescribe(UTF8ToString(document, length)); });
 EM_JS(int, page_take_key, (), { return fenmoorTakeKey(); });
 EM_ASYNC_JS(int, page_wait_for_key, (), { return await fenmoorNextKey(); });
 EM_ASYNC_JS(int, page_sync_files, (), { return await fenmoorSyncFiles(); });
@@ -28,6 +30,10 @@ static_assert(sizeof(Cell_change) == 4, "the page reads changes as pairs of 16-b
 void Browser_page::present(std::span<const Cell_change> changes) {
     page_present(reinterpret_cast<const std::uint16_t*>(changes.data()),
                  static_cast<int>(changes.size()));
+}
+
+void Browser_page::describe(const std::string& document) {
+    page_describe(document.c_str(), static_cast<int>(document.size()));
 }
 
 std::optional<std::uint8_t> Browser_page::take_key() {

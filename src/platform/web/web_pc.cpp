@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/web/screen_document.hpp"
+
 namespace fenmoor {
 namespace {
 
@@ -112,6 +114,10 @@ std::uint8_t Web_pc::read_key() {
     }
     present();
     return page_.wait_for_key();
+}
+
+void Web_pc::display_hint(const Display_hint& hint) {
+    page_.describe(screen_document(hint));
 }
 
 void Web_pc::present() {

@@ -39,6 +39,7 @@ class Web_pc : public Emulated_pc {
     std::int32_t file_length(int handle) override;
 
     std::uint8_t read_key() override;
+    void display_hint(const Display_hint& hint) override;
 
   protected:
     [[noreturn]] void end_process(int status) override;

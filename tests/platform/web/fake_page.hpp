@@ -60,6 +60,8 @@ class Fake_page : public Page {
         return static_cast<std::uint8_t>(bytes.front());
     }
 
+    void describe(const std::string& document) override { documents.push_back(document); }
+
     bool sync_files() override {
         ++syncs;
         if (on_sync) {
@@ -72,6 +74,7 @@ class Fake_page : public Page {
 
     // What the page shows: every cell as last presented; 0 where nothing was drawn yet.
     std::array<std::uint16_t, screen_cells> picture{};
+    std::vector<std::string> documents;      // every description of the screen, oldest first
     std::vector<std::size_t> change_counts;  // the cells sent with each present
     int waits = 0;
     int syncs = 0;

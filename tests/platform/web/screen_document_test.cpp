@@ -1,0 +1,3 @@
+#include "platform/web/screen_document.hpp"
+
+#include <gtest/gtest.h>
