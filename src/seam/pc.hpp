@@ -1,7 +1,7 @@
 // Everything the reader asks of the machine it runs on: DOS-like files, one far allocation, the
-// console, the keyboard, process exit, the BIOS video and equipment services, the display status
-// port and text video memory. The core reaches the machine through this class and nothing else;
-// each front end supplies one implementation.
+// console, the keyboard and the pointing device, process exit, the BIOS video and equipment
+// services, the display status port and text video memory. The core reaches the machine through
+// this class and nothing else; each front end supplies one implementation.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "seam/display_hint.hpp"
 #include "seam/exit_status.hpp"
 #include "seam/far_address.hpp"
+#include "seam/pointer.hpp"
 
 namespace fenmoor {
 
@@ -57,8 +58,12 @@ class Pc {
     virtual void console_write(const char* text) = 0;
     // Waits for one key byte, without echo. An extended key gives a prefix byte (0x00 or 0xE0)
     // on one call and its scan code on the next. Everything drawn so far is shown before the
-    // wait begins.
+    // wait begins. A pointer press that came before the key is dropped.
     virtual std::uint8_t read_key() = 0;
+    // The same wait, ended by a key byte or a pointer press, whichever came first: presses wait
+    // in line with the keys, in the order they came. After a prefix byte, read_key gives the
+    // scan code. A machine without a pointing device gives only keys.
+    virtual Key_or_press read_key_or_press() { return Key_or_press::of_key(read_key()); }
     // Ends the process with this status (exit_status.hpp), standard output flushed first.
     [[noreturn]] void exit_program(int status) {
         end_process(status);
