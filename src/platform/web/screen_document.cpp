@@ -39,6 +39,17 @@ std::string collapsed_blanks(std::string_view text) {
     return out;
 }
 
+// Every run of blanks as one blank, at the ends too.
+std::string runs_as_one_blank(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' || out.empty() || out.back() != ' ') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // "F E N M O O R" or "T H E   M E R E": single letters one blank apart, words further apart.
 std::string spaced_letters_as_words(const std::string& text) {
     std::vector<std::string> words(1);
@@ -260,13 +271,10 @@ void page_lines(Json& json, const Display_hint& hint) {
         std::size_t at = 0;
         for (auto [column, door] : doors) {
             const auto start = static_cast<std::size_t>(std::clamp(column, 0, columns));
-            std::string before = cells.substr(at, start > at ? start - at : 0);
-            // The blank before a door stays, so that the words around it do not run together.
-            std::string piece = collapsed_blanks(before);
-            std::size_t lead = piece.find_first_not_of(' ');
-            piece = lead == std::string::npos ? "" : piece.substr(lead);
-            if (!piece.empty() && before.back() == ' ') {
-                piece += ' ';
+            // Blanks beside a door stay, one of them, so the words around it do not run together.
+            std::string piece = runs_as_one_blank(cells.substr(at, start > at ? start - at : 0));
+            if (at == 0 && !piece.empty() && piece.front() == ' ') {
+                piece.erase(0, 1);
             }
             if (!piece.empty()) {
                 json.string(cp437_to_utf8(piece));
@@ -276,7 +284,10 @@ void page_lines(Json& json, const Display_hint& hint) {
                 cells.size(),
                 start + std::string_view(hint.doors[static_cast<std::size_t>(door)].word).size());
         }
-        std::string rest = collapsed_blanks(cells.substr(at));
+        std::string rest = runs_as_one_blank(cells.substr(at));
+        if (!rest.empty() && rest.back() == ' ') {
+            rest.pop_back();
+        }
         if (!rest.empty()) {
             json.string(cp437_to_utf8(rest));
         }

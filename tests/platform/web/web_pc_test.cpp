@@ -210,3 +210,55 @@ TEST(Web_pc, WithoutLastingStorageASaveFailsWithTheReadersReport) {
 
 }  // namespace
 }  // namespace fenmoor::testing
+
+namespace fenmoor::testing {
+namespace {
+
+// At each wait for a key, the page has been told in words what the screen shows.
+TEST(Web_pc, TellsThePageInWordsWhatEachScreenShows) {
+    struct Step {
+        const char* key;   // pressed at the wait before
+        const char* part;  // in the last description the page has at this wait
+    };
+    const Step steps[] = {
+        {"", R"("shown":"title")"},
+        {"Escape", R"("shown":"help","title":"","lines":["Help",)"},
+        {"Escape", R"("lines":["by the Fenmoor project","Fenmoor","Esc: Help",)"},
+        {"Enter", R"("title":"At the Moor's Foot, Looking East")"},
+        {"ArrowDown", R"("selected":0)"},
+        {"ArrowDown", R"("selected":1)"},
+        {"m", R"("shown":"map","title":"At the Moor's Foot, Looking East")"},
+        {"Enter", R"("shown":"map","title":"","lines":["Map 3")"},
+        {"Escape", R"("shown":"page","title":"At the Moor's Foot, Looking East")"},
+        {"b", R"("shown":"bookmarks")"},
+        {"s", R"("list":["At the Moor's Foot, Looking East"],"selected":-1,)"
+              R"("prompt":"Press ESC to continue reading.")"},
+        {"j", R"("selected":0,"prompt":"Select with ↓ arrow, press Enter to jump.")"},
+        {"Escape", R"("shown":"bookmarks")"},
+        {"Escape", R"("shown":"page")"},
+        {"c", R"("shown":"colours","title":"","lines":["Press letter to change:")"},
+        {"d", R"("selected":1)"},
+        {"Escape", R"("shown":"page")"},
+        {"q", R"("shown":"prompt","title":"","lines":[],"list":[],"selected":-1,)"
+              R"j("prompt":"Save bookmarks? (y/n)","answers":["y","n"])j"},
+        {"n", R"j("prompt":"Are you sure you want to quit? (y/n)")j"},
+    };
+    Visit visit;
+    Web_pc pc(visit.page, visit.folders(), true);
+    std::vector<std::string> told;
+    visit.page.on_wait = [&] { told.push_back(visit.page.documents.back()); };
+    for (const Step& step : steps) {
+        if (*step.key != '\0') {
+            visit.page.press(key(step.key));
+        }
+    }
+    visit.run(pc);
+    ASSERT_EQ(told.size(), std::size(steps));
+    for (std::size_t at = 0; at < told.size(); ++at) {
+        EXPECT_NE(told[at].find(steps[at].part), std::string::npos)
+            << "after " << steps[at].key << ": " << told[at];
+    }
+}
+
+}  // namespace
+}  // namespace fenmoor::testing
