@@ -94,6 +94,12 @@ export async function readerAt(site, options, body) {
   }
 }
 
+// The title a page's file in data/pages gives it.
+export function pageTitle(name) {
+  const text = readFileSync(join(root, 'data', 'pages', `${name}.txt`), 'utf8');
+  return text.match(/^title: (.*)$/m)[1];
+}
+
 // A page of the work as its file in data/pages draws it: 25 rows, the doors' braces gone.
 export function pageRows(name) {
   const text = readFileSync(join(root, 'data', 'pages', `${name}.txt`), 'utf8');
