@@ -24,13 +24,15 @@ export async function serveSite(options) {
 }
 
 // Opens the site at `url` in a browser of its own. `browser` holds the browser context's
-// options; `beforeLoad` is a script run in the page before any of the site's.
-export async function openReader(url, {browser: contextOptions = {}, beforeLoad} = {}) {
+// options; `beforeLoad` is a script run in the page before any of the site's; `prepare` is given
+// the page before it loads (to route its requests, or expose functions to it).
+export async function openReader(url, {browser: contextOptions = {}, beforeLoad, prepare} = {}) {
   const browser = await openBrowser(contextOptions);
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   if (beforeLoad) await page.addInitScript(beforeLoad);
+  if (prepare) await prepare(page);
 
   const reader = {
     page,
