@@ -52,15 +52,17 @@ std::string runs_as_one_blank(std::string_view text) {
 
 // "F E N M O O R" or "T H E   M E R E": single letters one blank apart, words further apart.
 std::string spaced_letters_as_words(const std::string& text) {
-    std::vector<std::string> words(1);
+    std::string words;
+    bool word_begins = true;
     std::size_t letters = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         if (std::isalpha(static_cast<unsigned char>(c)) == 0) {
             return {};
         }
-        words.back() += words.back().empty() ? static_cast<char>(std::toupper(c))
-                                             : static_cast<char>(std::tolower(c));
+        words +=
+            word_begins ? static_cast<char>(std::toupper(c)) : static_cast<char>(std::tolower(c));
+        word_begins = false;
         ++letters;
         std::size_t blanks = 0;
         while (at + 1 + blanks < text.size() && text[at + 1 + blanks] == ' ') {
@@ -71,19 +73,13 @@ std::string spaced_letters_as_words(const std::string& text) {
                 return {};  // two letters together: ordinary words
             }
             if (blanks >= 2) {
-                words.emplace_back();
+                words += ' ';
+                word_begins = true;
             }
         }
         at += blanks;
     }
-    if (letters < 3) {
-        return {};
-    }
-    std::string out;
-    for (const std::string& word : words) {
-        out += (out.empty() ? "" : " ") + word;
-    }
-    return out;
+    return letters < 3 ? std::string() : words;
 }
 
 // "Help.......ESC" and "Esc ... Help" as "Help: ESC" and "Esc: Help"; dots that end a piece stay.
@@ -132,13 +128,14 @@ std::string image_characters(std::string_view image) {
     return cells;
 }
 
-// A row's pieces, parted by drawing characters and by gaps of three blanks or more.
-std::vector<std::string> row_pieces(std::string_view row) {
+// Each of a row's pieces, parted by drawing characters and by gaps of three blanks or more,
+// to `take`, in UTF-8.
+template <class Take>
+void for_each_piece(std::string_view row, Take take) {
     std::string plain;
     for (char c : row) {
         plain += is_drawing(static_cast<std::uint8_t>(c)) ? std::string("   ") : std::string(1, c);
     }
-    std::vector<std::string> pieces;
     std::size_t at = 0;
     while (at < plain.size()) {
         std::size_t start = plain.find_first_not_of(' ', at);
@@ -152,11 +149,21 @@ std::vector<std::string> row_pieces(std::string_view row) {
         std::string piece = readable_line(plain.substr(start, end - start));
         piece = without_leaders(piece);
         if (has_word(piece)) {
-            pieces.push_back(cp437_to_utf8(piece));
+            take(cp437_to_utf8(piece));
         }
         at = end;
     }
-    return pieces;
+}
+
+// Each piece of an image's words to `take`.
+template <class Take>
+void for_each_image_piece(std::string_view image, Take take) {
+    std::string cells = image_characters(image);
+    cells.resize(columns * rows, ' ');
+    for (int row = 0; row < rows; ++row) {
+        for_each_piece(
+            std::string_view(cells).substr(static_cast<std::size_t>(row * columns), columns), take);
+    }
 }
 
 class Json {
@@ -184,7 +191,19 @@ class Json {
     }
     Json& number(int value) {
         comma();
-        text_ += std::to_string(value);
+        if (value < 0) {
+            text_ += '-';
+            value = -value;
+        }
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (count > 0) {
+            text_ += digits[--count];
+        }
         return *this;
     }
     Json& boolean(bool value) {
@@ -248,19 +267,26 @@ void page_lines(Json& json, const Display_hint& hint) {
         if (row == 0 && static_cast<std::uint8_t>(cells[0]) == end_sign) {
             cells[0] = ' ';
         }
-        std::vector<std::pair<int, int>> doors;  // column from 0, door number
+        // The row's doors by their columns (from 0), left to right; at most eight of them.
+        std::array<std::pair<int, int>, 8> doors{};
+        std::size_t door_total = 0;
         for (int door = 0; door < hint.door_count; ++door) {
-            if (hint.doors[static_cast<std::size_t>(door)].row == row + 1) {
-                doors.emplace_back(hint.doors[static_cast<std::size_t>(door)].column - 1, door);
+            const Door_hint& place = hint.doors[static_cast<std::size_t>(door)];
+            if (place.row != row + 1) {
+                continue;
             }
+            std::size_t slot = door_total++;
+            for (; slot > 0 && doors[slot - 1].first > place.column - 1; --slot) {
+                doors[slot] = doors[slot - 1];
+            }
+            doors[slot] = {place.column - 1, door};
         }
-        std::sort(doors.begin(), doors.end());
         for (char& c : cells) {
             if (is_drawing(static_cast<std::uint8_t>(c))) {
                 c = ' ';
             }
         }
-        if (doors.empty()) {
+        if (door_total == 0) {
             std::string line = readable_line(cells);
             if (has_word(line)) {
                 json.open('[').string(cp437_to_utf8(line)).close(']');
@@ -269,7 +295,8 @@ void page_lines(Json& json, const Display_hint& hint) {
         }
         json.open('[');
         std::size_t at = 0;
-        for (auto [column, door] : doors) {
+        for (std::size_t index = 0; index < door_total; ++index) {
+            auto [column, door] = doors[index];
             const auto start = static_cast<std::size_t>(std::clamp(column, 0, columns));
             // Blanks beside a door stay, one of them, so the words around it do not run together.
             std::string piece = runs_as_one_blank(cells.substr(at, start > at ? start - at : 0));
@@ -326,15 +353,8 @@ std::string readable_line(std::string_view text) {
 }
 
 std::vector<std::string> image_words(std::string_view image) {
-    std::string cells = image_characters(image);
-    cells.resize(columns * rows, ' ');
     std::vector<std::string> words;
-    for (int row = 0; row < rows; ++row) {
-        for (std::string& piece : row_pieces(std::string_view(cells).substr(
-                 static_cast<std::size_t>(row * columns), columns))) {
-            words.push_back(std::move(piece));
-        }
-    }
+    for_each_image_piece(image, [&](std::string piece) { words.push_back(std::move(piece)); });
     return words;
 }
 
@@ -347,9 +367,7 @@ std::string screen_document(const Display_hint& hint) {
     } else {
         json.key("lines").open('[');
         if (hint.image != nullptr) {
-            for (const std::string& words : image_words(hint.image)) {
-                json.string(words);
-            }
+            for_each_image_piece(hint.image, [&](const std::string& piece) { json.string(piece); });
         }
         if (hint.shown == Shown::colours) {
             for (int line = 0; line < hint.line_count; ++line) {
