@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "reader/file_error_report.hpp"
-#include "reader/save_file.hpp"
+#include "screen/file_error_report.hpp"
+#include "screen/save_file.hpp"
 #include "state/story_tables.hpp"
 
 namespace fenmoor {

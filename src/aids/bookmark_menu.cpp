@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "reader/yes_no_question.hpp"
+#include "aids/page_hints.hpp"
 #include "screen/built_in_screens.hpp"
-#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "screen/yes_no_question.hpp"
 #include "seam/pc_keys.hpp"
 #include "state/story_tables.hpp"
 

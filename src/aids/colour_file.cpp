@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "reader/save_file.hpp"
+#include "screen/save_file.hpp"
 
 namespace fenmoor {
 

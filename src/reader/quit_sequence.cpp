@@ -3,11 +3,12 @@
 #include "aids/bookmark_file.hpp"
 #include "aids/bookmark_menu.hpp"
 #include "aids/colour_file.hpp"
-#include "reader/yes_no_question.hpp"
+#include "aids/page_hints.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
+#include "screen/yes_no_question.hpp"
 
 namespace fenmoor {
 namespace {

@@ -1,5 +1,6 @@
 // The reader telling its machine what the screen now shows (seam/display_hint.hpp), one call
-// for each kind of screen, made right after the screen is drawn or changed.
+// for each kind of screen, made right after the screen is drawn or changed. The hints that
+// name the work's pages are the aids' (aids/page_hints.hpp).
 #pragma once
 
 #include <span>
@@ -8,14 +9,9 @@
 
 namespace fenmoor {
 
-// The page of current_node as show_page drew it; `selected_door` from 0, or -1 for none.
-void hint_page(Reader& reader, int selected_door);
 // A built-in screen image just drawn: the title, a help page, a map. `title` names the page
 // being read when the map marks it.
 void hint_image(Reader& reader, Shown shown, const char* image, const char* title = "");
-// The bookmark menu with its list, the line marked (-1 for none) and the prompt line.
-void hint_bookmarks(Reader& reader, int marked_line, const char* prompt = "",
-                    const char* answers = "");
 // The colour chooser's instruction lines, and which colour is being edited (-1 for none).
 void hint_colours(Reader& reader, std::span<const char* const> lines, int edited);
 // A cleared screen.

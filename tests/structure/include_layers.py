@@ -6,7 +6,8 @@ The core (src/reader, src/aids, src/page, src/screen, src/state) includes only i
     reader > aids > page > screen > state > seam
 
 The machine (the files directly in src/platform) includes only itself and the seam; a front end
-(a folder under src/platform) may include anything in src/. Operating-system and terminal
+(a folder under src/platform) includes itself, the machine, the seam and the core, never another
+front end. Operating-system and terminal
 headers (POSIX, ncurses, the browser's toolchain) appear only under src/platform and the
 platform's tests and benchmarks (tests/platform, bench/platform).
 
@@ -27,14 +28,6 @@ BELOW = {
     "screen": {"state", "seam"},
     "state": {"seam"},
     "seam": set(),
-}
-
-# The reader's helpers that the aids share with it: its one file error report, its one way of
-# saving a small file and its one yes/no question.
-SHARED_WITH_AIDS = {
-    "reader/file_error_report.hpp",
-    "reader/save_file.hpp",
-    "reader/yes_no_question.hpp",
 }
 
 # The C++ standard library's headers: all the core may include in angle brackets.
@@ -64,15 +57,23 @@ def includes(path):
             yield number, match.group(1) == "<", match.group(2)
 
 
+def unit(relative):
+    """The layer a path under src/ belongs to: a folder of src/, or "platform/NAME" for the front
+    end in src/platform/NAME."""
+    parts = pathlib.PurePosixPath(relative).parts
+    if parts[0] == "platform" and len(parts) > 2:
+        return f"platform/{parts[1]}"
+    return parts[0]
+
+
 def folder_rules(relative):
-    """The src/ folder a file under src/ belongs to, and the folders it may include from; None
-    for a front end, which may include anything."""
-    parts = relative.parts
-    if parts[0] == "platform":
-        if len(parts) > 2:
-            return "front end", None
+    """The layer a file under src/ belongs to, and the layers it may include from."""
+    folder = unit(relative)
+    if folder.startswith("platform/"):
+        return "front end", {folder, "platform", "seam", *CORE}
+    if folder == "platform":
         return "platform", {"platform", "seam"}
-    return parts[0], {parts[0]} | BELOW.get(parts[0], set())
+    return folder, {folder} | BELOW.get(folder, set())
 
 
 def check_source(root, path, problems):
@@ -88,12 +89,9 @@ def check_source(root, path, problems):
             elif SYSTEM.match(name) and folder != "platform" and folder != "front end":
                 problems.append(f"{where}: <{name}> belongs in src/platform")
             continue
-        top = name.split("/")[0]
         if not (root / "src" / name).is_file():
             problems.append(f'{where}: "{name}" is not a file under src/')
-        elif allowed is not None and top not in allowed:
-            if folder == "aids" and name in SHARED_WITH_AIDS:
-                continue
+        elif unit(name) not in allowed:
             problems.append(f'{where}: {folder} may not include "{name}" (it sees only '
                             f'{", ".join(sorted(allowed))})')
 

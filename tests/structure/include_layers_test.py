@@ -15,14 +15,19 @@ CLEAN = {
     "src/state/reader.hpp": '#include <array>\n#include "seam/pc.hpp"\n',
     "src/screen/video.hpp": '#include "state/reader.hpp"\n',
     "src/page/show_page.hpp": '#include "screen/video.hpp"\n',
-    "src/reader/save_file.hpp": '#include "state/reader.hpp"\n',
+    "src/screen/save_file.hpp": '#include "state/reader.hpp"\n',
     "src/reader/startup.hpp": '#include "state/reader.hpp"\n',
-    "src/aids/colour_file.hpp": '#include "page/show_page.hpp"\n#include "reader/save_file.hpp"\n',
+    "src/aids/colour_file.hpp": '#include "page/show_page.hpp"\n#include "screen/save_file.hpp"\n',
     "src/reader/startup.cpp": '#include "reader/startup.hpp"\n#include "aids/colour_file.hpp"\n',
     "src/platform/emulated_pc.hpp": '#include "seam/pc.hpp"\n',
     "src/platform/dos_files.cpp": "#include <unistd.h>\n#include <sys/stat.h>\n",
     "src/platform/terminal/main.cpp": (
         '#include <curses.h>\n#include "platform/emulated_pc.hpp"\n#include "reader/startup.hpp"\n'
+    ),
+    "src/platform/terminal/cell_style.hpp": '#include "platform/terminal/glyphs.hpp"\n',
+    "src/platform/terminal/glyphs.hpp": "#include <cstdint>\n",
+    "src/platform/web/web_pc.cpp": (
+        '#include "platform/emulated_pc.hpp"\n#include "reader/startup.hpp"\n#include "seam/pc.hpp"\n'
     ),
     "tests/platform/terminal/key_test.cpp": "#include <curses.h>\n",
     "bench/platform/terminal/bytes_bench.cpp": "#include <pty.h>\n#include <unistd.h>\n",
@@ -37,8 +42,11 @@ BROKEN = {
     "state includes a layer above it": ("src/state/reader.hpp", '#include "screen/video.hpp"'),
     "seam includes the state": ("src/seam/pc.hpp", '#include "state/reader.hpp"'),
     "screen includes the page": ("src/screen/video.hpp", '#include "page/show_page.hpp"'),
-    "aids include more of the reader than its shared helpers": (
-        "src/aids/colour_file.hpp", '#include "reader/startup.hpp"'),
+    "aids include the reader": ("src/aids/colour_file.hpp", '#include "reader/startup.hpp"'),
+    "a front end includes another front end": (
+        "src/platform/web/web_pc.cpp", '#include "platform/terminal/cell_style.hpp"'),
+    "the machine includes a front end": (
+        "src/platform/emulated_pc.hpp", '#include "platform/terminal/cell_style.hpp"'),
     "core includes a POSIX header": ("src/screen/video.hpp", "#include <unistd.h>"),
     "core includes a library header": ("src/page/show_page.hpp", "#include <gtest/gtest.h>"),
     "the machine includes the core": ("src/platform/emulated_pc.hpp", '#include "reader/startup.hpp"'),

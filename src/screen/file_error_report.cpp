@@ -1,4 +1,4 @@
-#include "reader/file_error_report.hpp"
+#include "screen/file_error_report.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "reader/save_file.hpp"
+#include "screen/save_file.hpp"
 
 namespace fenmoor {
 

@@ -1,4 +1,4 @@
-#include "reader/yes_no_question.hpp"
+#include "screen/yes_no_question.hpp"
 
 #include <cstdint>
 

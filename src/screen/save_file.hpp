@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reader/file_error_report.hpp"
+#include "screen/file_error_report.hpp"
 #include "state/reader.hpp"
 
 namespace fenmoor {
