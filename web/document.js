@@ -102,6 +102,13 @@ var fenmoorDocument = (function () {
         link.removeAttribute('aria-current');
       }
     });
+    if (told['shown'] === 'colours') {
+      ['t', 'd', 's'].forEach(function (key, colour) {
+        var button = body.querySelector('[data-key="' + key + '"]');
+        if (colour === told['selected']) button.setAttribute('aria-current', 'true');
+        else button.removeAttribute('aria-current');
+      });
+    }
     var list = document.getElementById('bookmark-list');
     if (!list) return;
     var choosing = told['selected'] >= 0;
@@ -157,6 +164,10 @@ var fenmoorDocument = (function () {
     if (kind === 'page' && before && before['shown'] === 'page' && words.length === 0 &&
         told['selected'] !== before['selected'] && told['selected'] >= 0) {
       words.push(told['doors'][told['selected']]['word'] + ', selected');
+    }
+    if (kind === 'colours' && told['selected'] >= 0 && told['selected'] !== before['selected']) {
+      words.push(screenKeys['colours'][told['selected']][0] +
+                 ', being changed: the arrow keys move the marker');
     }
     if (kind === 'bookmarks' && told['selected'] >= 0) {
       words.push(told['list'][told['selected']] + ', marked');

@@ -144,3 +144,15 @@ test('Tab goes through the screen\'s document, then the controls, always where i
     assert.deepEqual(stops.map((stop) => stop.inDocument), [true, true, true, true, false]);
     assert.deepEqual(stops.filter((stop) => !stop.seen), []);
   }));
+
+test('the colour chooser says which colour its letters chose', () => withReader({}, async (reader) => {
+  await reader.press('Enter', 'c');
+  assert.equal(await reader.page.textContent('#shown-heading'), 'Colours');
+  await pressOn(reader, 'button', 'Normal door', 'Enter');
+  assert.equal(await said(reader), 'Normal door, being changed: the arrow keys move the marker');
+  assert.equal(await reader.page.getAttribute('[data-key="d"]', 'aria-current'), 'true');
+  await reader.page.evaluate(() => document.activeElement.blur());
+  await reader.press('s');
+  assert.match(await said(reader), /^Selected door, being changed/);
+  assert.equal(await reader.page.getAttribute('[data-key="d"]', 'aria-current'), null);
+}));
