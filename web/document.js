@@ -189,16 +189,16 @@ var fenmoorDocument = (function () {
   function goThrough(door) {
     var count = shown['doors'].length;
     var steps = shown['selected'] < 0 ? door + 1 : (door - shown['selected'] + count) % count;
-    for (var step = 0; step < steps; ++step) fenmoorKeys.press('ArrowDown');
-    fenmoorKeys.press('Enter');
+    for (var step = 0; step < steps; ++step) fenmoorKeys.send('ArrowDown');
+    fenmoorKeys.send('Enter');
   }
 
   // A bookmark line chosen while the menu asks for one: Down to it, then Enter.
   function chooseLine(line) {
     var count = shown['list'].length;
     var steps = (line - shown['selected'] + count) % count;
-    for (var step = 0; step < steps; ++step) fenmoorKeys.press('ArrowDown');
-    fenmoorKeys.press('Enter');
+    for (var step = 0; step < steps; ++step) fenmoorKeys.send('ArrowDown');
+    fenmoorKeys.send('Enter');
   }
 
   section.addEventListener('click', function (event) {
@@ -207,7 +207,7 @@ var fenmoorDocument = (function () {
     event.preventDefault();
     if (target.hasAttribute('data-door')) goThrough(Number(target.getAttribute('data-door')));
     else if (target.hasAttribute('data-line')) chooseLine(Number(target.getAttribute('data-line')));
-    else fenmoorKeys.press(target.getAttribute('data-key'));
+    else fenmoorKeys.send(target.getAttribute('data-key'));
   });
 
   return {describe: describe};

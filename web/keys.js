@@ -76,7 +76,7 @@ var fenmoorKeys = (function () {
       early.splice(0).forEach(function (key) { forward(key[0], key[1]); });
     },
     // A key the page's own controls press for the reader, as the browser names it.
-    press: function (name) {
+    send: function (name) {
       if (!fenmoorState['ended']) forward(name, 0);
     },
     take: function () { return held.length ? held.shift() : -1; },
