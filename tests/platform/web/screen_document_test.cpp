@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Readable_line, ::testing::ValuesIn(line_cases), 
 std::string image_of(const std::vector<std::string>& rows) {
     std::string image;
     for (const std::string& row : rows) {
-        image +=
-            row + std::string(80 - (row.size() - 2 * std::count(row.begin(), row.end(), '^')), ' ');
+        const auto escapes = static_cast<std::size_t>(std::count(row.begin(), row.end(), '^'));
+        image += row + std::string(80 - (row.size() - 2 * escapes), ' ');
     }
     return image;
 }
