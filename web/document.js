@@ -210,7 +210,15 @@ var fenmoorDocument = (function () {
     else fenmoorKeys.send(target.getAttribute('data-key'));
   });
 
-  return {describe: describe};
+  // The reader has ended: the document says so, and what the program said last stays.
+  function ended(notice) {
+    heading.textContent = notice;
+    body.textContent = '';
+    content = '';
+    say(promptBox.textContent ? promptBox.textContent + ' ' + notice : notice);
+  }
+
+  return {describe: describe, ended: ended};
 })();
 
 function fenmoorDescribe(text) {

@@ -51,6 +51,7 @@ function fenmoorEnded(status) {
     notice.querySelector('p').textContent = 'The reader stopped unexpectedly.';
   }
   notice.hidden = false;
+  fenmoorDocument.ended(notice.querySelector('p').textContent);
 }
 
 function fenmoorBeginAgain() {

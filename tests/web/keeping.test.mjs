@@ -79,6 +79,9 @@ test('a site without its story file says so and ends', async () => {
     await readerAt(broken, {}, async (reader) => {
       assert.match(await reader.screenText(), /Error opening MARSHLND\.HTX/);
       assert.equal(await endedNoticeShown(reader), true);
+      await reader.page.waitForFunction(() =>
+        /^Error opening MARSHLND\.HTX.*The reader has closed\.$/.test(
+          document.getElementById('said').textContent));
     });
   } finally {
     await broken.close();

@@ -340,6 +340,11 @@ void page_lines(Json& json, const Display_hint& hint) {
 
 std::string readable_line(std::string_view text) {
     std::string trimmed(text);
+    for (char& c : trimmed) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            c = ' ';  // a console text's line breaks and tabs; other bytes below 0x20 are glyphs
+        }
+    }
     std::size_t start = trimmed.find_first_not_of(' ');
     if (start == std::string::npos) {
         return {};

@@ -26,6 +26,7 @@ const Line_case line_cases[] = {
     {"TwoLettersAreNoHeading", "  A B", "A B"},
     {"SpacedLettersBesideAWord", "  a b c done", "a b c done"},
     {"OnlyBlanks", "      ", ""},
+    {"ConsoleLineBreaks", "\nError opening MARSHLND.HTX\t\n", "Error opening MARSHLND.HTX"},
 };
 
 class Readable_line : public ::testing::TestWithParam<Line_case> {};
