@@ -21,7 +21,7 @@ enum class Shown : std::uint8_t {
 
 // A door of the page: its word and the cell its word begins at (rows and columns from 1).
 struct Door_hint {
-    const char* word = "";
+    const char* word = nullptr;
     std::uint8_t row = 0;
     std::uint8_t column = 0;
 };
