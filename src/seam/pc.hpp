@@ -87,8 +87,9 @@ class Pc {
     virtual void write_video(Far_address address, std::uint16_t cell) = 0;
 
     // --- What the screen means --------------------------------------------------------------
-    // Told after the screen changes, for a machine that says it another way (display_hint.hpp).
-    virtual void display_hint(const Display_hint& hint) { static_cast<void>(hint); }
+    // Told after the screen changes, for a machine that says it another way (display_hint.hpp);
+    // a machine that only shows cells ignores it.
+    virtual void display_hint(const Display_hint& hint) = 0;
 
   protected:
     // Ends the process (or, for tests, the run) with this status; never returns.

@@ -67,6 +67,7 @@ class Headless_pc : public Emulated_pc {
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void console_write(const char* text) override;
     std::uint8_t read_key() override;
+    void display_hint(const Display_hint&) override {}  // cells are all it shows
     Key_or_press read_key_or_press() override;
 
   protected:

@@ -31,6 +31,7 @@ class Plain_pc : public Emulated_pc, public Line_console {
     void console_write(const char* text) override;
     // One byte of standard input; the end of the input ends the program.
     std::uint8_t read_key() override;
+    void display_hint(const Display_hint&) override {}  // its lines say it already
 
     void write_line(std::string_view line) override;
     std::optional<std::string> read_line(std::string_view prompt) override;
