@@ -1,6 +1,5 @@
 // The document beside the picture: what the screen means, for screen readers and for keyboards,
-// built only from what the program tells (fenmoorDescribe, one description of the screen at a
-// time, screen_document.hpp). A page is its title as a heading, its lines and its doors as links
+// built only from what the program tells (its display hints, through fenmoorHint below). A page is its title as a heading, its lines and its doors as links
 // that go through them; the other screens are their words and buttons for their keys; a question
 // has a button for each answer. A live region says each new screen, door and question.
 
@@ -221,6 +220,133 @@ var fenmoorDocument = (function () {
   return {describe: describe, ended: ended};
 })();
 
-function fenmoorDescribe(text) {
-  fenmoorDocument.describe(JSON.parse(text));
-}
+// The program's display hints, field by field (browser_page.cpp), made into what the document is
+// built from: words only. Drawing characters are left out, letter-spaced headings read as words
+// ("F E N M O O R" as "Fenmoor"), and the dot leaders of the key lists ("Help.......ESC") read
+// as "Help: ESC". On a page each line is its text pieces and door numbers.
+var fenmoorHint = (function () {
+  var kinds = ['blank', 'title', 'page', 'help', 'map', 'bookmarks', 'colours', 'prompt'];
+  var told = null;
+
+  // The code page 437 bytes of a NUL-ended string at `address` in the program's memory.
+  function bytesAt(address) {
+    var bytes = [];
+    if (address) while (HEAPU8[address]) bytes.push(HEAPU8[address++]);
+    return bytes;
+  }
+
+  // Box lines, blocks and shades; the bookmark screen's bullets, the list's and the map's marks.
+  function isDrawing(byte) {
+    return (byte >= 0xB0 && byte <= 0xDF) || byte === 0xF9 || byte === 0xFA || byte === 0xFB ||
+           byte === 0xFE || byte === 4 || byte === 0;
+  }
+
+  // Bytes as their glyphs; drawing characters as `drawing`, a console text's breaks as blanks.
+  function glyphs(bytes, drawing) {
+    return bytes.map(function (byte) {
+      if (byte === 9 || byte === 10 || byte === 13) return ' ';
+      return isDrawing(byte) ? drawing : fenmoorState['glyphs'][byte];
+    }).join('');
+  }
+
+  function hasWord(text) { return /[A-Za-z0-9]/.test(text); }
+
+  function readable(text) {
+    text = text.trim();
+    if (/^[A-Za-z]( +[A-Za-z])+$/.test(text) && text.replace(/ /g, '').length >= 3) {
+      return text.split(/ {2,}/).map(function (word) {
+        word = word.replace(/ /g, '');
+        return word.charAt(0).toUpperCase() + word.slice(1).toLowerCase();
+      }).join(' ');
+    }
+    return text.replace(/ +/g, ' ');
+  }
+
+  // The words of a built-in screen image: escapes skipped, at most the screen's 2000 cells, each
+  // row's pieces parted by drawing characters and by gaps of three blanks or more.
+  function imageWords(bytes) {
+    var cells = [];
+    for (var at = 0; at < bytes.length && cells.length < 2000; ++at) {
+      if (bytes[at] === 0x5E && at + 1 < bytes.length && bytes[++at] !== 0x5E) continue;
+      cells.push(bytes[at]);
+    }
+    var words = [];
+    for (var row = 0; row < cells.length; row += 80) {
+      glyphs(cells.slice(row, row + 80), '   ').split(/ {3,}/).forEach(function (piece) {
+        piece = readable(piece).replace(/ *\.{2,} *(?=[^ .])/g, ': ');
+        if (hasWord(piece)) words.push(piece);
+      });
+    }
+    return words;
+  }
+
+  // A page's rows: each its text and its doors, left to right, in the order they stand.
+  function pageLines(bytes, doors) {
+    var lines = [];
+    for (var row = 0; row < 25; ++row) {
+      var cells = bytes.slice(row * 80, row * 80 + 80);
+      if (row === 0 && cells[0] === 0xF0) cells[0] = 0x20;
+      var text = glyphs(cells, ' ');
+      var here = [];
+      doors.forEach(function (door, number) {
+        if (door['row'] === row + 1) here.push([door['column'] - 1, number]);
+      });
+      here.sort(function (a, b) { return a[0] - b[0]; });
+      if (!here.length) {
+        var line = readable(text);
+        if (hasWord(line)) lines.push([line]);
+        continue;
+      }
+      var pieces = [];
+      var from = 0;
+      here.forEach(function (door) {
+        // A blank beside a door stays, so that the words around it do not run together.
+        var before = text.slice(from, door[0]).replace(/ +/g, ' ');
+        if (from === 0) before = before.replace(/^ /, '');
+        if (before) pieces.push(before);
+        pieces.push(door[1]);
+        from = door[0] + doors[door[1]]['word'].length;
+      });
+      var rest = text.slice(from).replace(/ +/g, ' ').replace(/ $/, '');
+      if (rest) pieces.push(rest);
+      lines.push(pieces);
+    }
+    return lines;
+  }
+
+  return {
+    begin: function (shown, title, pageText, image, selected, prompt, answers) {
+      told = {
+        'shown': kinds[shown], 'title': glyphs(bytesAt(title), ' '),
+        'pageText': pageText ? bytesAt(pageText) : null, 'image': image ? bytesAt(image) : null,
+        'selected': selected, 'prompt': readable(glyphs(bytesAt(prompt), ' ')),
+        'answers': bytesAt(answers).map(function (byte) {
+          return byte === 13 ? 'Enter' : String.fromCharCode(byte);
+        }),
+        'doors': [], 'list': [], 'lines': [], 'end': false
+      };
+    },
+    door: function (word, row, column) {
+      told['doors'].push({'word': glyphs(bytesAt(word), ' '), 'row': row, 'column': column});
+    },
+    line: function (line) {
+      var bytes = bytesAt(line);
+      // The chooser's lines are images of their own; the bookmark list's are titles.
+      told['list'].push(told['shown'] === 'colours' ? imageWords(bytes).join(' ')
+                                                    : glyphs(bytes, ' '));
+    },
+    end: function () {
+      if (told['pageText']) {
+        told['end'] = told['pageText'][0] === 0xF0;
+        told['lines'] = pageLines(told['pageText'], told['doors']);
+      } else if (told['image']) {
+        told['lines'] = imageWords(told['image']);
+      }
+      if (told['shown'] === 'colours') {
+        told['lines'] = told['list'];
+        told['list'] = [];
+      }
+      fenmoorDocument.describe(told);
+    }
+  };
+})();

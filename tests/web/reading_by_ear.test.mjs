@@ -156,3 +156,33 @@ test('the colour chooser says which colour its letters chose', () => withReader(
   assert.match(await said(reader), /^Selected door, being changed/);
   assert.equal(await reader.page.getAttribute('[data-key="d"]', 'aria-current'), null);
 }));
+
+// Box lines, blocks and shades, as their Unicode glyphs.
+const drawing = /[\u2500-\u259f]/;
+
+test('the document reads words: headings as words, key lists as pairs, no drawing', () =>
+  withReader({}, async (reader) => {
+    const paragraphs = () => reader.page.$$eval('#shown p', (found) =>
+      found.map((paragraph) => paragraph.textContent));
+    const title = await paragraphs();
+    assert.deepEqual(title.slice(0, 2), ['by the Fenmoor project', 'Fenmoor']);
+    assert.ok(title.includes('Enter: Begin') && title.includes('Esc: Help'), title.join(' / '));
+    await reader.press('Escape');
+    const help = await paragraphs();
+    assert.ok(help.includes('Enter door: PgDn/Enter') && help.includes('Quit: Q'), help.join(' / '));
+    await reader.press('Escape', 'Enter');
+    assert.equal((await paragraphs())[0], 'Fenmoor', 'the letter-spaced heading as a word');
+    await reader.press('m');
+    assert.equal(await reader.page.textContent('#shown-heading'), 'Map 2');
+    assert.equal((await paragraphs())[0], `You are here: ${pageTitle('start')}`);
+    await reader.press('Escape');
+    await pressOn(reader, 'link', 'road', 'Enter');
+    await pressOn(reader, 'link', 'yellow', 'Enter');
+    assert.equal(await reader.page.textContent('#shown-heading'), pageTitle('the-lit-window-behind'));
+    assert.equal((await paragraphs())[0], 'The end of a branch.');
+    assert.equal(await reader.page.$$eval('#document a', (links) => links.length), 0);
+    for (const key of [[], ['Escape'], ['m'], ['Escape', 'b']]) {
+      await reader.press(...key);
+      assert.doesNotMatch(await reader.page.textContent('#document'), drawing);
+    }
+  }));

@@ -16,7 +16,7 @@ class Browser_page : public Page {
     void present(std::span<const Cell_change> changes) override;
     std::optional<std::uint8_t> take_key() override;
     std::uint8_t wait_for_key() override;
-    void describe(const std::string& document) override;
+    void describe(const Display_hint& hint) override;
     bool sync_files() override;
     [[noreturn]] void ended(int status) override;
 

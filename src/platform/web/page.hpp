@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
+
+#include "seam/display_hint.hpp"
 
 namespace fenmoor {
 
@@ -26,9 +27,9 @@ class Page {
     virtual std::optional<std::uint8_t> take_key() = 0;
     // Waits until the reader presses a key, and gives its first byte.
     virtual std::uint8_t wait_for_key() = 0;
-    // Keeps the document beside the picture up to date: what the screen now means, as
-    // screen_document.hpp writes it.
-    virtual void describe(const std::string& document) = 0;
+    // Keeps the document beside the picture up to date: what the screen now means, as the
+    // reader told it. The hint's texts last only for the call.
+    virtual void describe(const Display_hint& hint) = 0;
     // Writes the save folder through to the browser's lasting storage; false when that failed.
     virtual bool sync_files() = 0;
     // The reader has ended with `status`: the page keeps the last screen and offers to begin

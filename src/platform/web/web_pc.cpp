@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/web/screen_document.hpp"
-
 namespace fenmoor {
 namespace {
 
@@ -117,7 +115,7 @@ std::uint8_t Web_pc::read_key() {
 }
 
 void Web_pc::display_hint(const Display_hint& hint) {
-    page_.describe(screen_document(hint));
+    page_.describe(hint);
 }
 
 void Web_pc::present() {

@@ -60,7 +60,24 @@ class Fake_page : public Page {
         return static_cast<std::uint8_t>(bytes.front());
     }
 
-    void describe(const std::string& document) override { documents.push_back(document); }
+    void describe(const Display_hint& hint) override {
+        Told told{hint.shown,
+                  hint.title,
+                  hint.page_text != nullptr,
+                  hint.image != nullptr,
+                  {},
+                  {},
+                  hint.selected,
+                  hint.prompt,
+                  hint.answers};
+        for (int door = 0; door < hint.door_count; ++door) {
+            told.doors.emplace_back(hint.doors[static_cast<std::size_t>(door)].word);
+        }
+        for (int line = 0; line < hint.line_count; ++line) {
+            told.lines.emplace_back(hint.lines[static_cast<std::size_t>(line)]);
+        }
+        hints.push_back(told);
+    }
 
     bool sync_files() override {
         ++syncs;
@@ -74,7 +91,19 @@ class Fake_page : public Page {
 
     // What the page shows: every cell as last presented; 0 where nothing was drawn yet.
     std::array<std::uint16_t, screen_cells> picture{};
-    std::vector<std::string> documents;      // every description of the screen, oldest first
+    // What each display hint said, oldest first, its texts copied.
+    struct Told {
+        Shown shown;
+        std::string title;
+        bool has_page_text;
+        bool has_image;
+        std::vector<std::string> doors;
+        std::vector<std::string> lines;
+        int selected;
+        std::string prompt;
+        std::string answers;
+    };
+    std::vector<Told> hints;
     std::vector<std::size_t> change_counts;  // the cells sent with each present
     int waits = 0;
     int syncs = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "fake_page.hpp"
 #include "platform/web/web_keys.hpp"
@@ -214,39 +215,65 @@ TEST(Web_pc, WithoutLastingStorageASaveFailsWithTheReadersReport) {
 namespace fenmoor::testing {
 namespace {
 
-// At each wait for a key, the page has been told in words what the screen shows.
-TEST(Web_pc, TellsThePageInWordsWhatEachScreenShows) {
+// At each wait for a key, the page has been told what the screen shows: the last hint it had.
+TEST(Web_pc, TellsThePageWhatEachScreenShows) {
+    using Told = Fake_page::Told;
+    const std::string start = "At the Moor's Foot, Looking East";
+    const std::vector<std::string> start_doors = {"road", "wings", "peat-smoke", "weather"};
     struct Step {
-        const char* key;   // pressed at the wait before
-        const char* part;  // in the last description the page has at this wait
+        const char* key;  // pressed at the wait before
+        Told told;
     };
     const Step steps[] = {
-        {"", R"("shown":"title")"},
-        {"Escape", R"("shown":"help","title":"","lines":["Help",)"},
-        {"Escape", R"("lines":["by the Fenmoor project","Fenmoor","Esc: Help",)"},
-        {"Enter", R"("title":"At the Moor's Foot, Looking East")"},
-        {"ArrowDown", R"("selected":0)"},
-        {"ArrowDown", R"("selected":1)"},
-        {"m", R"("shown":"map","title":"At the Moor's Foot, Looking East")"},
-        {"Enter", R"("shown":"map","title":"","lines":["Map 3")"},
-        {"Escape", R"("shown":"page","title":"At the Moor's Foot, Looking East")"},
-        {"b", R"("shown":"bookmarks")"},
-        {"s", R"("list":["At the Moor's Foot, Looking East"],"selected":-1,)"
-              R"("prompt":"Press ESC to continue reading.")"},
-        {"j", R"("selected":0,"prompt":"Select with ↓ arrow, press Enter to jump.")"},
-        {"Escape", R"("shown":"bookmarks")"},
-        {"Escape", R"("shown":"page")"},
-        {"c", R"("shown":"colours","title":"","lines":["Press letter to change:")"},
-        {"d", R"("selected":1)"},
-        {"Escape", R"("shown":"page")"},
-        {"q", R"("shown":"prompt","title":"","lines":[],"list":[],"selected":-1,)"
-              R"j("prompt":"Save bookmarks? (y/n)","answers":["y","n"])j"},
-        {"n", R"j("prompt":"Are you sure you want to quit? (y/n)")j"},
+        {"", {Shown::title, "", false, true, {}, {}, -1, "", ""}},
+        {"Escape", {Shown::help, "", false, true, {}, {}, -1, "", ""}},
+        {"Escape", {Shown::title, "", false, true, {}, {}, -1, "", ""}},
+        {"Enter", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"ArrowDown", {Shown::page, start, true, false, start_doors, {}, 0, "", ""}},
+        {"ArrowDown", {Shown::page, start, true, false, start_doors, {}, 1, "", ""}},
+        {"m", {Shown::map, start, false, true, {}, {}, -1, "", ""}},
+        {"Enter", {Shown::map, "", false, true, {}, {}, -1, "", ""}},
+        {"Escape", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"b", {Shown::bookmarks, "", false, true, {}, {}, -1, "", ""}},
+        {"s",
+         {Shown::bookmarks,
+          "",
+          false,
+          true,
+          {},
+          {start},
+          -1,
+          "Press ESC to continue reading.",
+          ""}},
+        {"j",
+         {Shown::bookmarks,
+          "",
+          false,
+          true,
+          {},
+          {start},
+          0,
+          "Select with \x19 arrow, press Enter to jump.",
+          ""}},
+        {"Escape", {Shown::bookmarks, "", false, true, {}, {start}, -1, "", ""}},
+        {"Escape", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"d", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"q", {Shown::prompt, "", false, false, {}, {}, -1, "Save bookmarks? (y/n)", "yn"}},
+        {"n",
+         {Shown::prompt,
+          "",
+          false,
+          false,
+          {},
+          {},
+          -1,
+          "Are you sure you want to quit? (y/n)",
+          "yn"}},
     };
     Visit visit;
     Web_pc pc(visit.page, visit.folders(), true);
-    std::vector<std::string> told;
-    visit.page.on_wait = [&] { told.push_back(visit.page.documents.back()); };
+    std::vector<Told> told;
+    visit.page.on_wait = [&] { told.push_back(visit.page.hints.back()); };
     for (const Step& step : steps) {
         if (*step.key != '\0') {
             visit.page.press(key(step.key));
@@ -255,9 +282,36 @@ TEST(Web_pc, TellsThePageInWordsWhatEachScreenShows) {
     visit.run(pc);
     ASSERT_EQ(told.size(), std::size(steps));
     for (std::size_t at = 0; at < told.size(); ++at) {
-        EXPECT_NE(told[at].find(steps[at].part), std::string::npos)
-            << "after " << steps[at].key << ": " << told[at];
+        const Told& want = steps[at].told;
+        const Told& got = told[at];
+        EXPECT_EQ(std::tie(got.shown, got.title, got.has_page_text, got.has_image, got.doors,
+                           got.lines, got.selected, got.prompt, got.answers),
+                  std::tie(want.shown, want.title, want.has_page_text, want.has_image, want.doors,
+                           want.lines, want.selected, want.prompt, want.answers))
+            << "after " << steps[at].key << " (step " << at << ")";
     }
+}
+
+// The colour chooser tells its instruction lines and which colour is being changed.
+TEST(Web_pc, TellsTheColourBeingChanged) {
+    Visit visit;
+    Web_pc pc(visit.page, visit.folders(), true);
+    std::vector<int> changing;
+    std::vector<std::string> lines;
+    visit.page.on_wait = [&] {
+        if (visit.page.hints.back().shown == Shown::colours) {
+            changing.push_back(visit.page.hints.back().selected);
+            lines = visit.page.hints.back().lines;
+        }
+    };
+    for (const char* name : {"Enter", "c", "d", "x", "s", "Escape"}) {
+        visit.page.press(key(name));
+    }
+    visit.run(pc);
+    EXPECT_EQ(changing, (std::vector<int>{-1, 1, -1, 2}));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.front(), "Press letter to change:");
+    EXPECT_EQ(lines.back(), "This is normal text with a normal door and a selected door.");
 }
 
 }  // namespace
