@@ -1,6 +1,7 @@
 """The README that comes with Fenmoor keeps the help pages' promises: help page 1 sends the reader
 to it for where the work is kept and how to take part, help page 3 for more about the work and
-its issue tracker. And the pictures it shows are there.
+where faults go (tests/web/readme.test.mjs shows the web edition's own copy). And the pictures it
+shows are there.
 
 Usage: readme_test.py SOURCE_ROOT [unittest arguments]"""
 
@@ -30,18 +31,19 @@ class Readme(unittest.TestCase):
         self.headings = re.findall(r"^## (.+)$", self.readme, re.M)
 
     def test_it_tells_where_the_work_is_kept_and_how_to_take_part(self):
-        self.assertIn("see the README that comes with Fenmoor; it tells where the work is kept "
-                      "and how to take part.", help_text(1))
+        self.assertIn("see the README that comes with Fenmoor (on the web, the README link beside "
+                      "this screen): it tells where the work is kept, and where faults and wishes "
+                      "go.", help_text(1))
         self.assertIn("Where the work is kept and how to take part", self.headings)
         section = self.readme.split("## Where the work is kept and how to take part\n")[1]
-        for part in ("issue tracker", "data/README.md"):
+        for part in ("/usr/share/doc/fenmoor/", "README.txt", "where you had your copy from",
+                     "data/README.md"):
             self.assertIn(part, section)
 
     def test_it_has_more_about_the_work_and_its_issue_tracker(self):
         self.assertIn("More about the work and the project is in the README that comes with "
-                      "Fenmoor; faults and thanks are welcome in its issue tracker.", help_text(3))
+                      "Fenmoor, which says where faults and thanks are welcome.", help_text(3))
         self.assertIn("Reading", self.headings)
-        self.assertIn("issue tracker", self.readme)
 
     def test_the_pictures_it_shows_are_there(self):
         pictures = re.findall(r"^!\[[^\]]+\]\(([^)]+)\)$", self.readme, re.M)

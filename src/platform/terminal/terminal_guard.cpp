@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_guard.hpp"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +35,9 @@ termios screen_modes{};
 bool screen_modes_saved = false;
 Prepared_text leave_bytes;
 Prepared_text enter_bytes;
+Prepared_text size_back_bytes;  // empty unless the program grew the window
+unsigned short grown_columns = 0;
+unsigned short grown_rows = 0;
 bool stops_handled = false;
 volatile sig_atomic_t screen_taken = 0;
 volatile sig_atomic_t taken_before_stop = 0;  // given back by suspend(), to be taken after it
@@ -85,6 +89,18 @@ void give_back_terminal() {
     screen_taken = 0;
 }
 
+// The window's old size asked for again, unless the user has since given it another size of
+// their own. (TIOCGWINSZ only reads the kernel's record of the size.)
+void give_back_size() {
+    winsize size{};
+    if (size_back_bytes.length == 0 || ::ioctl(terminal_descriptor, TIOCGWINSZ, &size) != 0 ||
+        size.ws_col != grown_columns || size.ws_row != grown_rows) {
+        return;
+    }
+    write_all(size_back_bytes);
+    size_back_bytes.length = 0;
+}
+
 void wait_for_foreground() {
     for (int tries = 0; tries < foreground_tries; ++tries) {
         pid_t foreground = ::tcgetpgrp(terminal_descriptor);
@@ -97,7 +113,11 @@ void wait_for_foreground() {
 
 extern "C" void end_with_default(int signal_number) {
     int saved_errno = errno;
+    bool was_taken = screen_taken != 0;
     give_back_terminal();
+    if (was_taken) {
+        give_back_size();
+    }
     // The handler was installed to reset itself, so the signal now takes its default course.
     errno = saved_errno;
     ::raise(signal_number);
@@ -196,8 +216,26 @@ void take_screen() {
 }
 
 void give_back_screen() {
+    bool was_taken = screen_taken != 0;
     give_back_terminal();
+    if (was_taken) {
+        give_back_size();
+    }
     taken_before_stop = 0;
+}
+
+void give_back_size_at_the_end(const std::string& request, int columns, int rows) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number : ending_signals) {
+        sigaddset(&ending, signal_number);
+    }
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    size_back_bytes.set(request);
+    grown_columns = static_cast<unsigned short>(columns);
+    grown_rows = static_cast<unsigned short>(rows);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 std::optional<unsigned char> suspend_character() {
