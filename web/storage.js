@@ -60,10 +60,60 @@ var fenmoorStorage = (function () {
     });
   }
 
+  // The saves of the editions before this one, which the toolchain's file system kept in a
+  // database of its own ("/saves": a store "FILE_DATA" of records holding `contents`, by path).
+  // Copied once, when the page's own database is new; the old one is left as it was.
+  function earlierSaves(database) {
+    return new Promise(function (resolve) {
+      var request = indexedDB.open('/saves');
+      var none = false;
+      request.onupgradeneeded = function () { none = true; };  // this made an empty one
+      request.onerror = function (event) {
+        event.preventDefault();
+        resolve();
+      };
+      request.onblocked = function () { resolve(); };
+      request.onsuccess = function () {
+        var old = request.result;
+        var done = function () {
+          old.close();
+          if (none) indexedDB.deleteDatabase('/saves');
+          resolve();
+        };
+        if (!old.objectStoreNames.contains('FILE_DATA')) return done();
+        var reading = old.transaction('FILE_DATA', 'readonly');
+        var paths, records;
+        reading.objectStore('FILE_DATA').getAllKeys().onsuccess = function (event) {
+          paths = event.target.result;
+        };
+        reading.objectStore('FILE_DATA').getAll().onsuccess = function (event) {
+          records = event.target.result;
+        };
+        finished(reading).then(function () {
+          var writing = database.transaction(store, 'readwrite');
+          paths.forEach(function (path, at) {
+            var name = String(path).split('/').pop();
+            var contents = records[at] && records[at]['contents'];
+            if (name && name.charAt(0) !== '.' && contents) {
+              writing.objectStore(store).put(new Uint8Array(contents), name);
+            }
+          });
+          return finished(writing);
+        }).then(done, done);
+      };
+    });
+  }
+
   // Every file the database holds into the saves folder.
   function fillSaves() {
     addRunDependency('fenmoor-saves');
     opened()
+      .then(function (database) {
+        if (database && window['fenmoorSavesCreated']) {
+          return earlierSaves(database).then(function () { return database; });
+        }
+        return database;
+      })
       .then(function (database) {
         if (!database) return;
         var transaction = database.transaction(store, 'readonly');

@@ -164,6 +164,9 @@ test('the saves are read once the database is ready, however long its first upgr
     assert.equal((await reader.state()).keepsFiles, true);
     await reader.press('Enter', 'b', 's', 'Escape', 'q', 'y');
     assert.match(await reader.screenText(), /Are you sure you want to quit\? \(y\/n\)/);
+    // Looking for an earlier edition's saves left no empty database of theirs behind.
+    await reader.page.waitForFunction(async () =>
+      (await indexedDB.databases()).map((database) => database.name).join() === 'fenmoor');
   });
 });
 
@@ -187,3 +190,37 @@ test('the database deleted from another tab while reading: nothing waits, and th
     await reader.press('y');
     assert.match(await reader.screenText(), /Setting Out on the Causeway at Dusk/);
   }));
+
+test('bookmarks an earlier edition saved are there on the first visit of this one', () => {
+  const saved = [1, ...Array(11).fill(0x6D)];
+  return withReader({
+    prepare: async (page) => {
+      // The earlier edition's database, as its file system wrote it.
+      await page.goto(site.url + 'icon.svg');
+      await page.evaluate((bytes) => new Promise((resolve, reject) => {
+        const request = indexedDB.open('/saves', 21);
+        request.onupgradeneeded = () => {
+          request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        };
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const writing = request.result.transaction('FILE_DATA', 'readwrite');
+          writing.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 16877}, '/saves');
+          writing.objectStore('FILE_DATA').put(
+            {timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes)},
+            '/saves/bookmark.dat');
+          writing.oncomplete = () => {
+            request.result.close();
+            resolve();
+          };
+        };
+      }), saved);
+    },
+  }, async (reader) => {
+    assert.deepEqual(await keptBookmarks(reader.page), saved);
+    await reader.press('Enter', 'b');
+    assert.match(await reader.screenText(), /Load existing bookmark file\? \(y\/n\)/);
+    await reader.press('y');
+    assert.match(await reader.screenText(), /Setting Out on the Causeway at Dusk/);
+  });
+});
