@@ -16,5 +16,8 @@ inline constexpr int exit_memory = 4;
 inline constexpr int exit_display = 5;
 // The reader quit after a save it asked for had failed and was not made good.
 inline constexpr int exit_save_failed = 6;
+// The keyboard was lost before a quit: the terminal hung up, its input failed or ended, or the
+// wait for a key failed. A save that had failed still ends with exit_save_failed.
+inline constexpr int exit_input_lost = 7;
 
 }  // namespace fenmoor

@@ -10,7 +10,9 @@ namespace fenmoor {
 // Standard input or output is not a terminal, or the terminal is of a type unknown here or
 // cannot place its cursor (TERM=dumb, a hardcopy terminal): the screen was never touched.
 inline constexpr int unusable_terminal_status = exit_display;
-// --help or --version could not write its text.
+// --help, --version or plain reading could not write its text.
 inline constexpr int unwritable_output_status = 1;
+// An option the reader does not know (an argument that begins with "--").
+inline constexpr int unknown_option_status = 2;
 
 }  // namespace fenmoor
