@@ -224,3 +224,44 @@ test('bookmarks an earlier edition saved are there on the first visit of this on
     assert.match(await reader.screenText(), /Setting Out on the Causeway at Dusk/);
   });
 });
+
+// Another tab keeps an older version of the database open and will not let go: the reader does
+// not wait for it, runs from memory, and says so when it saves.
+test('a database another tab holds at an older version: the reader starts without it', () => {
+  let holder;
+  return withReader({
+    prepare: async (page) => {
+      holder = await page.context().newPage();
+      await holder.goto(site.url + 'icon.svg');
+      await holder.evaluate(() => new Promise((resolve) => {
+        const request = indexedDB.open('fenmoor', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('files');
+        request.onsuccess = () => {
+          window.held = request.result;  // kept open, deaf to version changes
+          resolve();
+        };
+      }));
+    },
+    // This visit's page asks for a newer version than the one held.
+    beforeLoad: () => {
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (name, version) {
+        return open.call(this, name, name === 'fenmoor' ? 2 : version);
+      };
+    },
+  }, async (reader) => {
+    assert.equal((await reader.state()).keepsFiles, false);
+    await reader.press('Enter', 'b', 's', 'Escape', 'q', 'y');
+    assert.match(await reader.screenText(), /Error opening BOOKMARK\.DAT\.  Press any key to continue\./);
+    // Once the other tab has gone, the connection the reader gave up on is not left holding on.
+    await holder.close();
+    const other = await reader.page.context().newPage();
+    await other.goto(site.url + 'icon.svg');
+    assert.equal(await other.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.deleteDatabase('fenmoor');
+      request.onblocked = () => resolve('blocked');
+      request.onsuccess = () => resolve('deleted');
+    })), 'deleted');
+    await other.close();
+  });
+});
