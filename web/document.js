@@ -1,7 +1,8 @@
 // The document beside the picture: what the screen means, for screen readers and for keyboards,
-// built only from what the program tells (its display hints, through fenmoorHint below). A page is its title as a heading, its lines and its doors as links
-// that go through them; the other screens are their words and buttons for their keys; a question
-// has a button for each answer. A live region says each new screen, door and question.
+// built only from what the program tells (its display hints, through fenmoorHint below). A page
+// is its title as a heading, its lines and its doors as links that go through them; the other
+// screens are their words and buttons for their keys; a question has a button for each answer.
+// A live region says each new screen, door and question.
 
 var fenmoorDocument = (function () {
   var section = document.getElementById('document');
@@ -43,7 +44,8 @@ var fenmoorDocument = (function () {
   }
 
   function keyButton(label, key) {
-    return element('button', label, {'type': 'button', 'data-key': key, 'data-focus': 'key ' + key});
+    return element('button', label,
+                   {'type': 'button', 'data-key': key, 'data-focus': 'key ' + key});
   }
 
   function focusInside() {
@@ -61,8 +63,9 @@ var fenmoorDocument = (function () {
       var line = element('p');
       pieces.forEach(function (piece) {
         if (typeof piece === 'number') {
-          line.appendChild(element('a', told['doors'][piece]['word'],
-                                   {'href': '#', 'data-door': piece, 'data-focus': 'door ' + piece}));
+          line.appendChild(element('a', told['doors'][piece]['word'], {
+            'href': '#', 'data-door': piece, 'data-focus': 'door ' + piece
+          }));
         } else {
           line.appendChild(document.createTextNode(piece));
         }
@@ -164,7 +167,8 @@ var fenmoorDocument = (function () {
         told['selected'] !== before['selected'] && told['selected'] >= 0) {
       words.push(told['doors'][told['selected']]['word'] + ', selected');
     }
-    if (kind === 'colours' && told['selected'] >= 0 && told['selected'] !== before['selected']) {
+    if (kind === 'colours' && told['selected'] >= 0 &&
+        (!before || told['selected'] !== before['selected'])) {
       words.push(screenKeys['colours'][told['selected']][0] +
                  ', being changed: the arrow keys move the marker');
     }
