@@ -105,6 +105,20 @@ function keptBookmarks(page) {
   }));
 }
 
+// Deletes the reader's database from another tab of the same browser: "deleted", or "blocked"
+// while a connection holds on to it.
+async function deletedFromAnotherTab(reader) {
+  const other = await reader.page.context().newPage();
+  await other.goto(site.url + 'icon.svg');
+  const outcome = await other.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.deleteDatabase('fenmoor');
+    request.onblocked = () => resolve('blocked');
+    request.onsuccess = () => resolve('deleted');
+  }));
+  await other.close();
+  return outcome;
+}
+
 const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true,
                hasTouch: true};
 
@@ -173,14 +187,7 @@ test('the saves are read once the database is ready, however long its first upgr
 test('the database deleted from another tab while reading: nothing waits, and the next save is kept', () =>
   withReader({}, async (reader) => {
     await reader.press('Enter', 'ArrowDown', 'Enter', 'b', 's', 'Escape');
-    const other = await reader.page.context().newPage();
-    await other.goto(reader.page.url().replace(/[^/]*$/, 'icon.svg'));
-    assert.equal(await other.evaluate(() => new Promise((resolve) => {
-      const request = indexedDB.deleteDatabase('fenmoor');
-      request.onblocked = () => resolve('blocked');
-      request.onsuccess = () => resolve('deleted');
-    })), 'deleted');
-    await other.close();
+    assert.equal(await deletedFromAnotherTab(reader), 'deleted');
     await reader.press('q', 'y');
     assert.match(await reader.screenText(), /Are you sure you want to quit\? \(y\/n\)/);
     await reader.press('y');
@@ -255,13 +262,6 @@ test('a database another tab holds at an older version: the reader starts withou
     assert.match(await reader.screenText(), /Error opening BOOKMARK\.DAT\.  Press any key to continue\./);
     // Once the other tab has gone, the connection the reader gave up on is not left holding on.
     await holder.close();
-    const other = await reader.page.context().newPage();
-    await other.goto(site.url + 'icon.svg');
-    assert.equal(await other.evaluate(() => new Promise((resolve) => {
-      const request = indexedDB.deleteDatabase('fenmoor');
-      request.onblocked = () => resolve('blocked');
-      request.onsuccess = () => resolve('deleted');
-    })), 'deleted');
-    await other.close();
+    assert.equal(await deletedFromAnotherTab(reader), 'deleted');
   });
 });
