@@ -187,13 +187,11 @@ var fenmoorDocument = (function () {
     }
   }
 
-  // Through door `door` of the page shown, by the same keys a reader presses: Down until it is
-  // selected, then Enter.
+  // Through door `door` of the page shown, as a press on its word goes: the same way in as a
+  // click or a tap on the screen.
   function goThrough(door) {
-    var count = shown['doors'].length;
-    var steps = shown['selected'] < 0 ? door + 1 : (door - shown['selected'] + count) % count;
-    for (var step = 0; step < steps; ++step) fenmoorKeys.send('ArrowDown');
-    fenmoorKeys.send('Enter');
+    var place = shown['doors'][door];
+    fenmoorKeys.press(place['row'], place['column'], 0);
   }
 
   // A bookmark line chosen while the menu asks for one: Down to it, then Enter.

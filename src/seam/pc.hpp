@@ -67,11 +67,18 @@ class Pc {
     // Waits for one key byte, without echo. An extended key gives a prefix byte (0x00 or 0xE0)
     // on one call and its scan code on the next. Everything drawn so far is shown before the
     // wait begins. A pointer press that came before the key is dropped.
-    virtual std::uint8_t read_key() = 0;
+    std::uint8_t read_key() {
+        for (;;) {
+            Key_or_press next = read_key_or_press();
+            if (!next.is_press) {
+                return next.key;
+            }
+        }
+    }
     // The same wait, ended by a key byte or a pointer press, whichever came first: presses wait
     // in line with the keys, in the order they came. After a prefix byte, read_key gives the
     // scan code. A machine without a pointing device gives only keys.
-    virtual Key_or_press read_key_or_press() { return Key_or_press::of_key(read_key()); }
+    virtual Key_or_press read_key_or_press() = 0;
     // Ends the process with this status (exit_status.hpp), standard output flushed first.
     [[noreturn]] void exit_program(int status) {
         end_process(status);

@@ -181,15 +181,6 @@ void Headless_pc::press(int row, int column, std::uint8_t button) {
         {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column), button}));
 }
 
-std::uint8_t Headless_pc::read_key() {
-    for (;;) {
-        Key_or_press next = read_key_or_press();
-        if (!next.is_press) {
-            return next.key;
-        }
-    }
-}
-
 Key_or_press Headless_pc::read_key_or_press() {
     if (keys_.empty()) {
         throw Keys_exhausted{};

@@ -1,8 +1,8 @@
-// The machine for tests: key bytes and pointer presses from a script, files in memory (or, for
-// what only a real folder shows, in a temporary directory of its own), failures injected into any
-// file operation or the far allocation, and everything it shows or wrote readable afterwards.
-// Running out of keys ends the run with Keys_exhausted; ending the program ends it with
-// Program_exit, so a test can look at the state either way.
+// The machine for tests: key bytes and pointer presses from a script, files in memory (or, for what
+// only a real folder shows, in a temporary directory of its own), failures injected into any file
+// operation or the far allocation, and everything it shows or wrote readable afterwards. Running
+// out of keys ends the run with Keys_exhausted; ending the program ends it with Program_exit, so a
+// test can look at the state either way.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +78,6 @@ class Headless_pc : public Emulated_pc {
     int copy_file(const char* name, const char* copy) override;
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void console_write(const char* text) override;
-    std::uint8_t read_key() override;
     void display_hint(const Display_hint&) override {}  // cells are all it shows
     Key_or_press read_key_or_press() override;
 

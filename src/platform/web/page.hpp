@@ -1,5 +1,6 @@
 // What the web machine asks of the page it runs in. The page only draws cells and forwards key
-// bytes; what a key or a cell means stays on the machine's side. The tests put a fake page here.
+// bytes and pointer presses; what a key, a press or a cell means stays on the machine's side. The
+// tests put a fake page here.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <span>
 
 #include "seam/display_hint.hpp"
+#include "seam/pointer.hpp"
 
 namespace fenmoor {
 
@@ -23,10 +25,12 @@ class Page {
 
     // Shows these cells; every other cell stays as the page shows it.
     virtual void present(std::span<const Cell_change> changes) = 0;
-    // A key byte the page holds already, without waiting; none when nothing was pressed.
-    virtual std::optional<std::uint8_t> take_key() = 0;
-    // Waits until the reader presses a key, and gives its first byte.
-    virtual std::uint8_t wait_for_key() = 0;
+    // A key byte or pointer press the page holds already, without waiting; none when nothing
+    // came. Keys and presses are held in the order they came.
+    virtual std::optional<Key_or_press> take_input() = 0;
+    // Waits until the reader presses a key or presses on the screen, and gives the key's first
+    // byte or the press.
+    virtual Key_or_press wait_for_input() = 0;
     // Keeps the document beside the picture up to date: what the screen now means, as the
     // reader told it. The hint's texts last only for the call.
     virtual void describe(const Display_hint& hint) = 0;
