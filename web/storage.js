@@ -64,6 +64,15 @@ var fenmoorStorage = (function () {
   // database of its own ("/saves": a store "FILE_DATA" of records holding `contents`, by path).
   // Copied once, when the page's own database is new; the old one is left as it was.
   function earlierSaves(database) {
+    // Where the browser can list its databases, no empty one is made (and deleted) to find out.
+    var listed = indexedDB.databases ? indexedDB.databases() : Promise.resolve(null);
+    return listed.then(function (databases) {
+      var earlier = !databases || databases.some(function (found) { return found.name === '/saves'; });
+      return earlier ? copyEarlierSaves(database) : null;
+    }, function () { return copyEarlierSaves(database); });
+  }
+
+  function copyEarlierSaves(database) {
     return new Promise(function (resolve) {
       var request = indexedDB.open('/saves');
       var none = false;
