@@ -15,11 +15,6 @@ constexpr int shortest_word = 2;
 constexpr int longest_word = 13;
 constexpr char32_t end_sign = U'≡';
 
-bool starts_with(const std::u32string& text, std::u32string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::u32string_view(text).substr(0, prefix.size()) == prefix;
-}
-
 bool is_blank(char32_t c) {
     return c == U' ';
 }
@@ -127,7 +122,7 @@ std::optional<Page_source> read_page(const std::filesystem::path& path,
         if (text.empty() || text.front() == U'#') {
             continue;
         }
-        if (starts_with(text, U"title:")) {
+        if (text.starts_with(U"title:")) {
             std::size_t start = 6;
             while (start < text.size() && is_blank(text[start])) {
                 ++start;
@@ -159,7 +154,7 @@ std::optional<Page_source> read_page(const std::filesystem::path& path,
             page.title = title;
             continue;
         }
-        if (starts_with(text, U"door:")) {
+        if (text.starts_with(U"door:")) {
             const std::size_t equals = text.find(U'=');
             if (equals == std::u32string::npos) {
                 fail(line.number, 1, "a door line reads \"door: word = page-name\"");

@@ -13,11 +13,6 @@ namespace {
 constexpr std::uint8_t full_block = 0xDB;
 constexpr std::uint8_t escape = '^';
 
-bool starts_with(const std::u32string& text, std::u32string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::u32string_view(text).substr(0, prefix.size()) == prefix;
-}
-
 int hex_value(char32_t c) {
     if (c >= U'0' && c <= U'9') {
         return static_cast<int>(c - U'0');
@@ -116,7 +111,7 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
             continue;
         }
         // "legend: F 5F"
-        if (starts_with(text, U"legend:") && text.size() == 12 && text[7] == U' ' &&
+        if (text.starts_with(U"legend:") && text.size() == 12 && text[7] == U' ' &&
             text[9] == U' ' && hex_value(text[10]) >= 0 && hex_value(text[11]) >= 0 &&
             text[8] > U' ') {
             const auto attr =
