@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/terminal/exit_status.hpp"
+#include "seam/exit_status.hpp"
 
 #ifndef FENMOOR_VERSION
 #define FENMOOR_VERSION "unknown"
@@ -68,7 +68,7 @@ int write_text(const char* text, const char* what) {
     }
     int error = errno;
     std::fprintf(stderr, "fenmoor: cannot write the %s: %s\n", what, std::strerror(error));
-    return unwritable_output_status;
+    return exit_unwritable_output;
 }
 
 }  // namespace

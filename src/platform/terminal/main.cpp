@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/terminal/command_line.hpp"
-#include "platform/terminal/exit_status.hpp"
 #include "platform/terminal/plain_pc.hpp"
 #include "platform/terminal/terminal_pc.hpp"
 #include "reader/plain_reading.hpp"
 #include "reader/startup.hpp"
+#include "seam/exit_status.hpp"
 
 int main(int argc, char** argv) {
     if (std::optional<int> status = fenmoor::answer_option(argc, argv)) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!fenmoor::on_a_terminal()) {
-        return fenmoor::unusable_terminal_status;
+        return fenmoor::exit_display;
     }
     fenmoor::Terminal_pc pc;
     pc.hint_when_missing(fenmoor::story_file_name);

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/exit_status.hpp"
 #include "platform/terminal/size_notice.hpp"
 #include "platform/terminal/terminal_guard.hpp"
+#include "seam/exit_status.hpp"
 
 namespace fenmoor {
 namespace {
@@ -53,7 +53,7 @@ Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
     if (!facts_.addressable) {
         std::fputs("fenmoor: this terminal cannot be used (is TERM set right?)\n", stderr);
         std::fflush(stdout);
-        std::exit(unusable_terminal_status);
+        std::exit(exit_display);
     }
     terminal_guard::install(STDIN_FILENO, facts_.enter_text, facts_.leave_text);
     keys_ = Key_translation(facts_.unicode, terminal_guard::suspend_character());

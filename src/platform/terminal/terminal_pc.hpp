@@ -25,8 +25,8 @@ namespace fenmoor {
 class Terminal_pc : public Emulated_pc {
   public:
     // Files are looked for in `directory` ("" for the current one). Needs a terminal on standard
-    // input and output; one that cannot be used ends the process with unusable_terminal_status
-    // and a message on standard error.
+    // input and output; one that cannot be used ends the process with exit_display and a
+    // message on standard error.
     explicit Terminal_pc(std::string directory = "");
     ~Terminal_pc() override;
 
