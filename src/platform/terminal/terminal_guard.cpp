@@ -16,14 +16,12 @@ constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV
 // whose process group is orphaned is not stopped by SIGTTOU and must not wait for ever.
 constexpr int foreground_tries = 100;
 
+// Whole, however long the terminal's strings are: copied once by install(), before any handler
+// that reads it is installed, and never changed after, so a handler only reads its bytes.
 struct Prepared_text {
-    std::array<char, 256> bytes{};
-    std::size_t length = 0;
+    std::string bytes;
 
-    void set(const std::string& text) {
-        length = std::min(text.size(), bytes.size());
-        std::memcpy(bytes.data(), text.data(), length);
-    }
+    void set(const std::string& text) { bytes = text; }
 };
 
 // Set before any handler can run, or while the handlers are blocked; the handlers only read them.
@@ -42,7 +40,7 @@ volatile sig_atomic_t resized = 0;
 
 void write_all(const Prepared_text& text) {
     const char* bytes = text.bytes.data();
-    std::size_t length = text.length;
+    std::size_t length = text.bytes.size();
     while (length > 0) {
         ssize_t written = ::write(STDOUT_FILENO, bytes, length);
         if (written < 0 && errno == EINTR) {
