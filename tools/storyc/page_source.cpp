@@ -95,20 +95,13 @@ std::optional<Page_source> read_page(const std::filesystem::path& path,
     auto fail = [&](int line, int column, std::string message) {
         diagnostics.error(shown_path, line, column, std::move(message));
     };
-    auto lines = read_lines(path);
+    auto lines = read_source_lines(path, shown_path, "page", diagnostics);
     if (!lines) {
-        fail(0, 0, "cannot read the page file");
         return std::nullopt;
     }
     Page_source page;
     page.name = path.stem().string();
     page.path = shown_path;
-    for (auto& line : *lines) {
-        if (line.bad_utf8_column != 0) {
-            fail(line.number, line.bad_utf8_column, "this is not UTF-8 text");
-            return std::nullopt;
-        }
-    }
 
     // The header, up to the line of four dashes.
     std::size_t at = 0;

@@ -88,9 +88,8 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     auto fail = [&](int line, int column, std::string message) {
         diagnostics.error(shown_path, line, column, std::move(message));
     };
-    auto lines = read_lines(path);
+    auto lines = read_source_lines(path, shown_path, "screen", diagnostics);
     if (!lines) {
-        fail(0, 0, "cannot read the screen file");
         return std::nullopt;
     }
     Screen_source screen;
@@ -99,10 +98,6 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     std::size_t at = 0;
     for (; at < lines->size(); ++at) {
         const Source_line& line = (*lines)[at];
-        if (line.bad_utf8_column != 0) {
-            fail(line.number, line.bad_utf8_column, "this is not UTF-8 text");
-            return std::nullopt;
-        }
         const std::u32string& text = line.text;
         if (text == U"chars:") {
             break;
@@ -146,10 +141,6 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     }
     for (int row = 0; row < screen_rows; ++row) {
         const Source_line& line = (*lines)[first + static_cast<std::size_t>(row)];
-        if (line.bad_utf8_column != 0) {
-            fail(line.number, line.bad_utf8_column, "this is not UTF-8 text");
-            continue;
-        }
         if (line.text.size() > static_cast<std::size_t>(screen_columns)) {
             fail(line.number, screen_columns + 1, "the row is longer than 80 columns");
         }

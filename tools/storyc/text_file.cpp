@@ -78,6 +78,25 @@ std::optional<std::vector<Source_line>> read_lines(const std::filesystem::path& 
     return lines;
 }
 
+std::optional<std::vector<Source_line>> read_source_lines(const std::filesystem::path& path,
+                                                          const std::string& shown_path,
+                                                          const std::string& kind,
+                                                          Diagnostics& diagnostics) {
+    auto lines = read_lines(path);
+    if (!lines) {
+        diagnostics.error(shown_path, 0, 0, "cannot read the " + kind + " file");
+        return std::nullopt;
+    }
+    for (const Source_line& line : *lines) {
+        if (line.bad_utf8_column != 0) {
+            diagnostics.error(shown_path, line.number, line.bad_utf8_column,
+                              "this is not UTF-8 text");
+            return std::nullopt;
+        }
+    }
+    return lines;
+}
+
 std::string to_utf8(char32_t c) {
     std::string out;
     append_utf8(out, c);
