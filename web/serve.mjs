@@ -18,6 +18,7 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.svg': 'image/svg+xml',
   '.htx': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Starts serving `folder`. `refuse` names files to answer with 404. Gives the site's address,

@@ -2,7 +2,7 @@
 //
 //   node bench/web/budgets.mjs [SITE_FOLDER]          (build-web/site by default)
 //
-// - transfer: every file of the site as the local server sends it, gzipped (goal: 80 KB in all);
+// - transfer: every file of a visit as the local server sends it, gzipped (goal: 80 KB in all);
 // - title: from navigation to the first frame painted with the title screen, on a first visit,
 //   as a ratio to an empty page that draws a line in the same font in the same browser run
 //   (goal: at most 1.25);
@@ -71,7 +71,8 @@ async function firstFrameTimes(browser, url, kind) {
 }
 
 async function transfer(server) {
-  const files = readdirSync(site).sort();
+  // The README is fetched only when a reader follows its link: no part of a visit.
+  const files = readdirSync(site).filter((file) => file !== 'README.txt').sort();
   const sizes = {};
   for (const file of files) {
     const response = await fetch(server.url + file, {headers: {'Accept-Encoding': 'gzip'}});

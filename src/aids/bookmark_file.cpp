@@ -25,6 +25,11 @@ int pack_bookmarks(Reader& reader) {
     return static_cast<int>(used);
 }
 
+bool first_look_finds_bookmark_file(Reader& reader) {
+    reader.bookmarks_asked = 1;
+    return reader.pc.file_exists(bookmark_file_name) == 0;
+}
+
 void load_bookmark_file(Reader& reader) {
     Pc& pc = reader.pc;
     int handle = pc.open_for_reading(bookmark_file_name);

@@ -20,6 +20,11 @@ bool is_node_index(std::uint8_t slot);
 // Returns the number of used slots.
 int pack_bookmarks(Reader& reader);
 
+// The run's one look for saved bookmarks, by the bookmark menu's first opening or the plain
+// reading's first bookmark command: marks the run as asked (bookmarks_asked) and says whether
+// the file is there to be loaded.
+bool first_look_finds_bookmark_file(Reader& reader);
+
 // Reads up to 12 bytes of the file into the slots, telling any failure to open, read or close;
 // after any of them the file counts as unread (bookmark_file_unread). After a failed open no
 // slot has changed. A byte that is neither a node index nor empty_slot

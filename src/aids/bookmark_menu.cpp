@@ -53,8 +53,7 @@ void draw_marker(Reader& reader, int line, const char* marker) {
 
 // Asked once per run, at the first opening, and only when the file is there.
 void load_question_once(Reader& reader) {
-    reader.bookmarks_asked = 1;
-    if (reader.pc.file_exists(bookmark_file_name) != 0) {
+    if (!first_look_finds_bookmark_file(reader)) {
         return;
     }
     show_prompt(reader, 24, load_question);

@@ -6,8 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include "aids/bookmark_file.hpp"
 #include "page/page_decoder.hpp"
+#include "reader/plain_page.hpp"
 #include "reader/startup.hpp"
+#include "seam/exit_status.hpp"
 #include "seam/pc_keys.hpp"
 #include "state/reader.hpp"
 #include "state/story_tables.hpp"
@@ -18,7 +21,8 @@ namespace {
 constexpr char prompt[] = "> ";
 constexpr char commands_text[] =
     "Type a door's number to go through it, b to go back, h for the start page, r to read the "
-    "page again, ? for help, q to quit.";
+    "page again, s to keep a bookmark, l to list them, j and a number to go to one, ? for help, "
+    "q to quit.";
 constexpr const char* help_text[] = {
     "Fenmoor, a hypertext poem in 106 pages, read line by line.",
     "Each page is followed by its doors, numbered; a page without doors ends its branch.",
@@ -26,6 +30,9 @@ constexpr const char* help_text[] = {
     "  b          back to the page above",
     "  h          home: the start page",
     "  r          read this page again",
+    "  s          keep this page as a bookmark, at once (up to 12, in bookmark.dat)",
+    "  l          list the bookmarks, numbered",
+    "  j 2        go to bookmark 2",
     "  ?          this help",
     "  q          quit; so does the end of the input",
 };
@@ -53,7 +60,7 @@ std::string_view listed_word(std::string_view word) {
     return word;
 }
 
-// The door a command names, counted from 1, or nothing when it is no number.
+// The door or bookmark a command names, counted from 1, or nothing when it is no number.
 std::optional<int> door_number(std::string_view command) {
     if (command.empty() || command.size() > 3) {
         return std::nullopt;
@@ -94,6 +101,10 @@ class Plain_reading {
             go_through(*door);
             return true;
         }
+        if (upper_case(static_cast<std::uint8_t>(command[0])) == 'J') {
+            jump(trimmed(command.substr(1)));
+            return true;
+        }
         if (command.size() != 1) {
             console_.write_line(commands_text);
             return true;
@@ -107,6 +118,12 @@ class Plain_reading {
                 return true;
             case 'R':
                 show_page();
+                return true;
+            case 'S':
+                keep_bookmark();
+                return true;
+            case 'L':
+                list_bookmarks();
                 return true;
             case '?':
                 show_help();
@@ -154,7 +171,7 @@ class Plain_reading {
         console_.write_line("");
         console_.write_line(node().title);
         console_.write_line("");
-        for (const std::string& line : plain_page_lines(reader_.page_buffer)) {
+        for (const std::string& line : plain_page_lines(reader_.page_buffer, node().title)) {
             console_.write_line(line);
         }
         console_.write_line("");
@@ -167,6 +184,71 @@ class Plain_reading {
             console_.write_line(std::to_string(door + 1) + " " +
                                 std::string(listed_word(door_words[node().first_word + door])));
         }
+    }
+
+    // The bookmarks saved by earlier runs, read at the first bookmark command of the run, as the
+    // bookmark menu's question would have been answered yes: so a bookmark kept here never
+    // replaces saved ones that this run has not read.
+    void load_bookmarks_once() {
+        if (reader_.bookmarks_asked == 0 && first_look_finds_bookmark_file(reader_)) {
+            load_bookmark_file(reader_);
+        }
+    }
+
+    const char* bookmark_title(int number) const {
+        return node_table[reader_.bookmarks[static_cast<std::size_t>(number - 1)]].title;
+    }
+
+    // Kept in the next free slot and saved at once, as the quit sequence saves them.
+    void keep_bookmark() {
+        load_bookmarks_once();
+        reader_.bookmark_jump = 0;
+        if (reader_.bookmark_count == bookmark_slots) {
+            console_.write_line("The list of 12 bookmarks is full, so this page was not added.");
+            return;
+        }
+        reader_.bookmarks[static_cast<std::size_t>(reader_.bookmark_count)] =
+            static_cast<std::uint8_t>(reader_.current_node & 0xFF);
+        ++reader_.bookmark_count;
+        const std::string number = std::to_string(reader_.bookmark_count);
+        if (save_bookmark_file(reader_)) {
+            reader_.bookmarks_unsaved = 0;
+            console_.write_line("Kept as bookmark " + number + ": " + node().title + ".");
+        } else {
+            reader_.bookmarks_unsaved = 1;
+            console_.write_line("Kept as bookmark " + number +
+                                " for this reading, but not saved: " + node().title + ".");
+        }
+    }
+
+    void list_bookmarks() {
+        load_bookmarks_once();
+        if (reader_.bookmark_count == 0) {
+            console_.write_line("No bookmarks yet: s keeps this page as one.");
+            return;
+        }
+        console_.write_line("Bookmarks:");
+        for (int number = 1; number <= reader_.bookmark_count; ++number) {
+            console_.write_line(std::to_string(number) + " " + bookmark_title(number));
+        }
+    }
+
+    void jump(std::string_view argument) {
+        load_bookmarks_once();
+        const int count = reader_.bookmark_count;
+        if (count == 0) {
+            console_.write_line("No bookmarks yet: s keeps this page as one.");
+            return;
+        }
+        std::optional<int> number = door_number(argument);
+        if (!number || *number < 1 || *number > count) {
+            console_.write_line(count == 1 ? std::string("There is one bookmark: j 1 goes to it.")
+                                           : "The bookmarks are 1 to " + std::to_string(count) +
+                                                 ": j and a number goes to one, l lists them.");
+            return;
+        }
+        reader_.bookmark_jump = 1;
+        go_to(reader_.bookmarks[static_cast<std::size_t>(*number - 1)]);
     }
 
     void show_help() {
@@ -182,45 +264,14 @@ class Plain_reading {
 
 }  // namespace
 
-std::vector<std::string> plain_page_lines(const Page_text& page) {
-    std::vector<std::string> rows;
-    constexpr auto width = static_cast<std::size_t>(screen_columns);
-    std::size_t margin = width;
-    for (std::size_t row = 0; row < static_cast<std::size_t>(screen_rows); ++row) {
-        std::string text(reinterpret_cast<const char*>(page.data()) + row * width, width);
-        if (row == 0 && page[0] == end_sign_byte) {
-            text[0] = ' ';
-        }
-        const auto last = text.find_last_not_of(' ');
-        text.erase(last == std::string::npos ? 0 : last + 1);
-        if (!text.empty()) {
-            margin = std::min(margin, text.find_first_not_of(' '));
-        }
-        rows.push_back(std::move(text));
-    }
-
-    std::vector<std::string> lines;
-    bool blank_pending = false;
-    for (const std::string& row : rows) {
-        if (row.empty()) {
-            blank_pending = !lines.empty();
-            continue;
-        }
-        if (blank_pending) {
-            lines.emplace_back();
-            blank_pending = false;
-        }
-        lines.push_back(row.substr(margin));
-    }
-    return lines;
-}
-
-void run_plain_reader(Pc& pc, Line_console& console) {
+int run_plain_reader(Pc& pc, Line_console& console) {
     Reader reader(pc);
     load_story_file(reader);
+    reader.bookmarks.fill(empty_slot);  // as start-up empties them
     Plain_reading(reader, console).run();
     pc.release_far(reader.story_text);
     reader.story_text = nullptr;
+    return reader.bookmarks_unsaved == 1 ? exit_save_failed : exit_quit;
 }
 
 }  // namespace fenmoor

@@ -6,6 +6,7 @@ reaches the title and keeps a bookmark there.
 Usage: install_test.py PATH_TO_CMAKE BUILD_FOLDER TMUX_HELPERS_FOLDER [unittest arguments]
 The terminal case is skipped where tmux is missing."""
 
+import gzip
 import os
 import shutil
 import subprocess
@@ -36,7 +37,7 @@ class Installed_command(unittest.TestCase):
                                 capture_output=True, text=True, timeout=120)
         if result.returncode != 0:
             raise AssertionError(f"cmake --install failed:\n{result.stdout}{result.stderr}")
-        cls.command = os.path.join(cls.prefix, "bin", "fenmoor")
+        cls.command = os.path.join(cls.prefix, "games", "fenmoor")
         cls.story = os.path.join(cls.prefix, "share", "fenmoor", "marshlnd.htx")
 
     @classmethod
@@ -61,18 +62,38 @@ class Installed_command(unittest.TestCase):
         installed = sorted(os.path.relpath(os.path.join(folder, name), self.prefix)
                            for folder, _, names in os.walk(self.prefix) for name in names)
         self.assertEqual(installed, [
-            "bin/fenmoor",
+            "games/fenmoor",
             "libexec/fenmoor/fenmoor",
             "share/doc/fenmoor/README.md",
+            "share/doc/fenmoor/changelog.gz",
+            "share/doc/fenmoor/copyright",
             "share/doc/fenmoor/doc/page.svg",
             "share/doc/fenmoor/doc/title.svg",
             "share/fenmoor/marshlnd.htx",
-            "share/man/man6/fenmoor.6",
+            "share/man/man6/fenmoor.6.gz",
         ])
+        with gzip.open(os.path.join(self.prefix, "share", "man", "man6", "fenmoor.6.gz"),
+                       "rt", encoding="utf-8") as page:
+            self.assertTrue(page.read().startswith(".TH FENMOOR 6 "))
         self.assertTrue(os.access(self.command, os.X_OK))
         with open(self.story, "rb") as installed_story, \
                 open(os.path.join(BUILD, "marshlnd.htx"), "rb") as built_story:
             self.assertEqual(installed_story.read(), built_story.read())
+
+    def test_a_stripped_install_has_a_stripped_reader(self):
+        stripped = os.path.join(self.scratch, "stripped")
+        result = subprocess.run([CMAKE, "--install", BUILD, "--prefix", stripped, "--strip"],
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+        def reader(prefix):
+            with open(os.path.join(prefix, "libexec", "fenmoor", "fenmoor"), "rb") as program:
+                return program.read()
+
+        self.assertIn(b".symtab", reader(self.prefix), "an ordinary install keeps the symbols")
+        self.assertNotIn(b".symtab", reader(stripped))
+        self.assertEqual(run([os.path.join(stripped, "games", "fenmoor"), "--version"],
+                             self.scratch, self.environment()).returncode, 0)
 
     def test_version_and_help_need_no_folder(self):
         elsewhere = self.folder("elsewhere")

@@ -15,6 +15,21 @@ import unittest
 MAN_PAGE = FENMOOR = VERSION = README = None
 
 
+def help_text():
+    return subprocess.run([FENMOOR, "--help"], capture_output=True, text=True, check=True,
+                          timeout=30).stdout
+
+
+def roman_and_bold(line):
+    """A line of the man page's source as it reads: the font macros' words, alternating fonts
+    joined without a blank, the rest as they stand."""
+    macro, _, rest = line.partition(" ")
+    words = [word.strip('"') for word in re.findall(r'"[^"]*"|\S+', rest)]
+    text = ("".join(words) if macro in (".BR", ".RB", ".BI", ".IB") else " ".join(words)
+            if macro in (".B", ".I") else line)
+    return text.replace("\\-", "-")
+
+
 def rendered():
     environment = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
     result = subprocess.run(["man", "-l", MAN_PAGE], capture_output=True, text=True,
@@ -47,7 +62,7 @@ class Man_page(unittest.TestCase):
                                     "BUGS"])
         words = " ".join(text.split())
         for name in ("TERM", "NO_COLOR", "XDG_DATA_HOME", "bookmark.dat", "reed.cfg",
-                     "issue tracker", "fenmoor --plain"):
+                     "README", "fenmoor --plain"):
             self.assertIn(name, words)
 
     def test_it_is_the_page_of_this_version(self):
@@ -56,15 +71,56 @@ class Man_page(unittest.TestCase):
         self.assertRegex(title, r'^\.TH FENMOOR 6 \d{4}-\d\d-\d\d "Fenmoor ' +
                          re.escape(VERSION) + '" ')
 
-    def test_every_option_of_the_help_is_described(self):
-        usage = subprocess.run([FENMOOR, "--help"], capture_output=True, text=True,
-                               timeout=30).stdout
+    def synopses(self):
+        """The synopsis as --help, the man page and the README give it, each as its lines."""
+        usage = help_text().split("\n\n")[0].splitlines()
+        from_help = [re.sub(r"^(Usage:)? +", "", line) for line in usage]
         with open(MAN_PAGE, encoding="utf-8") as page:
             source = page.read()
-        options = re.findall(r"^  (--[a-z]+)", usage, re.M)
-        self.assertIn("--plain", options)
+        section = source.split(".SH SYNOPSIS\n")[1].split("\n.SH ")[0]
+        from_man = [" ".join(roman_and_bold(line) for line in group.splitlines())
+                    for group in section.split("\n.br\n")]
+        with open(README, encoding="utf-8") as readme:
+            block = re.search(r"```text\n(fenmoor .*?)```", readme.read(), re.S).group(1)
+        return from_help, from_man, block.splitlines()
+
+    def test_one_synopsis_in_the_help_the_man_page_and_the_readme(self):
+        from_help, from_man, from_readme = self.synopses()
+        self.assertEqual(from_man, from_help)
+        self.assertEqual(from_readme, from_help)
+        self.assertTrue(all(line.startswith("fenmoor") for line in from_help), from_help)
+
+    def test_every_option_the_program_takes_is_named_in_all_three(self):
+        options = re.findall(r"^  (-[-a-z]+)(?:, (--[-a-z]+))?", help_text(), re.M)
+        options = [name for pair in options for name in pair if name]
+        for option in ("-s", "--plain", "--no-pointer", "-h", "--help", "--version"):
+            self.assertIn(option, options)
+        synopsis = " ".join(" ".join(lines) for lines in self.synopses())
+        with open(MAN_PAGE, encoding="utf-8") as page:
+            man_options = page.read().split(".SH OPTIONS\n")[1].split("\n.SH ")[0]
+        with open(README, encoding="utf-8") as readme:
+            readme_text = readme.read()
         for option in options:
-            self.assertIn(".B " + option.replace("-", "\\-"), source, option)
+            with self.subTest(option=option):
+                self.assertRegex(synopsis, r"(^|[\s\[|])" + re.escape(option) + r"([\s\]|]|$)")
+                in_roff = re.escape(option.replace("-", "\\-"))
+                self.assertRegex(man_options, re.compile(r"^\.BR? (.* )?" + in_roff + r"(?![\w\\])",
+                                                         re.M), "described in OPTIONS")
+                self.assertRegex(readme_text, r"`[^`\n]*(?<![\w-])" + re.escape(option) +
+                                 r"(?![\w-])[^`\n]*`", "named in the README")
+        # And the program takes them: each answers, none is refused as unknown.
+        for option in ("-h", "--help", "--version"):
+            result = subprocess.run([FENMOOR, option], capture_output=True, text=True, timeout=30)
+            self.assertEqual(result.returncode, 0, option)
+            self.assertNotEqual(result.stdout, "", option)
+        plain = subprocess.run([FENMOOR, "--plain"], input="q\n", capture_output=True,
+                               text=True, timeout=30, cwd=os.path.dirname(FENMOOR))
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        for option in ("-s", "--no-pointer"):  # the reader, refused here for want of a terminal
+            result = subprocess.run([FENMOOR, option], capture_output=True, text=True,
+                                    stdin=subprocess.DEVNULL, timeout=30)
+            self.assertNotIn("unknown option", result.stderr, option)
+            self.assertIn("needs a terminal", result.stderr, option)
 
     @unittest.skipUnless(shutil.which("man"), "man is not installed")
     def test_every_key_of_the_readme_is_described(self):

@@ -37,7 +37,7 @@ class Debian_package(unittest.TestCase):
         cls.package = packages[0]
         cls.root = os.path.join(cls.scratch, "root")
         subprocess.run(["dpkg", "-x", cls.package, cls.root], check=True)
-        cls.command = os.path.join(cls.root, "usr", "bin", "fenmoor")
+        cls.command = os.path.join(cls.root, "usr", "games", "fenmoor")
 
     @classmethod
     def tearDownClass(cls):
@@ -59,17 +59,43 @@ class Debian_package(unittest.TestCase):
         files = sorted(line.split()[-1] for line in listing.splitlines()
                        if not line.startswith("d"))
         self.assertEqual(files, [
-            "./usr/bin/fenmoor",
+            "./usr/games/fenmoor",
             "./usr/libexec/fenmoor/fenmoor",
             "./usr/share/doc/fenmoor/README.md",
+            "./usr/share/doc/fenmoor/changelog.gz",
+            "./usr/share/doc/fenmoor/copyright",
             "./usr/share/doc/fenmoor/doc/page.svg",
             "./usr/share/doc/fenmoor/doc/title.svg",
             "./usr/share/fenmoor/marshlnd.htx",
-            "./usr/share/man/man6/fenmoor.6",
+            "./usr/share/man/man6/fenmoor.6.gz",
         ])
         for line in listing.splitlines():
-            if line.endswith("/usr/bin/fenmoor") or line.endswith("/libexec/fenmoor/fenmoor"):
+            if line.endswith("/usr/games/fenmoor") or line.endswith("/libexec/fenmoor/fenmoor"):
                 self.assertTrue(line.startswith("-rwxr-xr-x root/root"), line)
+
+    @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
+    def test_lintian_finds_no_fault_but_the_missing_contact_address(self):
+        # The project has no address to give yet: the maintainer field and the changelog's
+        # signature say so, and lintian rightly asks for one. Anything else is a fault.
+        contact_tags = {"malformed-contact", "bogus-mail-host-in-debian-changelog"}
+        result = subprocess.run(["lintian", "--fail-on", "none", "--display-level", ">=warning",
+                                 self.package], capture_output=True, text=True, timeout=240)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        findings = [line for line in result.stdout.splitlines() if line.strip()]
+        tags = {line.split()[2] for line in findings}
+        self.assertEqual(tags - contact_tags, set(), "\n".join(findings))
+
+    def test_the_copyright_file_is_machine_readable(self):
+        copyright_file = os.path.join(self.root, "usr", "share", "doc", "fenmoor", "copyright")
+        with open(copyright_file, encoding="utf-8") as text:
+            paragraphs = text.read().strip().split("\n\n")
+        header = dict(line.split(": ", 1) for line in paragraphs[0].splitlines()
+                      if not line.startswith(" ") and ": " in line)
+        self.assertEqual(header["Format"],
+                         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = paragraphs[1].splitlines()
+        self.assertEqual(files[0], "Files: *")
+        self.assertTrue(any(line.startswith("License: ") for line in files))
 
     def test_the_unpacked_command_reads_the_packaged_story(self):
         home = tempfile.mkdtemp(prefix="home-", dir=self.scratch)

@@ -90,16 +90,29 @@ class Play(unittest.TestCase):
         self.assertEqual(lines[-2:], [self.kept_line(), tmux_screen.PROMPT.rstrip()])
         self.assertEqual(session.exit_status(), 130)  # ended by the interrupt
 
-    def test_4_arguments_go_to_the_reader(self):
+    def test_4_arguments_go_to_the_reader_and_a_pipe_gets_the_readers_words_alone(self):
         environment = dict(os.environ, HOME=self.session.folder)
         environment.pop("XDG_DATA_HOME", None)
         result = subprocess.run([self.play, "--version"], capture_output=True, text=True,
                                 env=environment, timeout=120)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout.splitlines()[1:],
-                         [self.kept_line(), re.search(r"fenmoor \d+\.\d+\.\d+",
-                                                      result.stdout).group(0), self.kept_line()])
+        self.assertRegex(result.stdout, r"^fenmoor \d+\.\d+\.\d+\n$")
+        self.assertEqual(result.stderr, "")
+        plain = subprocess.run([self.play, "--plain"], input="q\n", capture_output=True,
+                               text=True, env=environment, timeout=120)
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        self.assertTrue(plain.stdout.startswith("Type a door's number"), plain.stdout[:200])
+        self.assertEqual(plain.stderr, "")
 
+    def test_5_on_a_terminal_its_own_lines_go_to_standard_error(self):
+        session = self.tmux.session(80, 25, {"HOME": self.session.folder})
+        self.addCleanup(session.close)
+        session.type_line(self.play + " --plain 2>/dev/null")
+        session.wait_for_text("Doors:")
+        session.type_line("q")
+        session.wait_for_prompt()
+        self.assertNotIn("Fenmoor keeps", session.text(joined=True))
+        self.assertNotIn("Building Fenmoor", session.text(joined=True))
 
 if __name__ == "__main__":
     sys.dont_write_bytecode = True

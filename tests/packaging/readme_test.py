@@ -1,6 +1,9 @@
 """The README names only what there is: every file, folder and script of the source tree it
 names exists (the scripts it tells to run are executable), every identifier it names (a build
 target, a test, a function, a type) is found in the sources, and the pictures it shows are there.
+And it keeps the help pages' promises: help page 1 sends the reader to it for where the work is
+kept and how to take part, help page 3 for more about the work and where faults go
+(tests/web/readme.test.mjs shows the web edition's own copy).
 
 Usage: readme_test.py SOURCE_ROOT [unittest arguments]"""
 
@@ -23,6 +26,13 @@ def read(*parts):
         return file.read()
 
 
+def help_text(number):
+    """The characters of a help page's drawing, its lines joined into one text."""
+    page = read("data", "screens", f"help{number}.txt")
+    drawing = page.split("\nchars:\n")[1].split("\nattrs:\n")[0]
+    return " ".join(" ".join(line.strip("░ ") for line in drawing.splitlines()).split())
+
+
 def sources_text():
     texts = []
     for top in SOURCES:
@@ -41,6 +51,7 @@ class Readme(unittest.TestCase):
     def setUp(self):
         self.readme = read("README.md")
         self.quoted = re.findall(r"`([^`\n]+)`", self.readme)
+        self.headings = re.findall(r"^## (.+)$", self.readme, re.M)
 
     def test_the_files_and_folders_it_names_exist(self):
         for name in self.quoted:
@@ -76,6 +87,21 @@ class Readme(unittest.TestCase):
             with self.subTest(identifier):
                 found = re.search(r"\b" + re.escape(identifier) + r"\b", sources)
                 self.assertTrue(found, f"{identifier} is named nowhere in the sources")
+
+    def test_it_tells_where_the_work_is_kept_and_how_to_take_part(self):
+        self.assertIn("see the README that comes with Fenmoor (on the web, the README link beside "
+                      "this screen): it tells where the work is kept, and where faults and wishes "
+                      "go.", help_text(1))
+        self.assertIn("Where the work is kept and how to take part", self.headings)
+        section = self.readme.split("## Where the work is kept and how to take part\n")[1]
+        for part in ("/usr/share/doc/fenmoor/", "README.txt", "where you had your copy from",
+                     "data/README.md"):
+            self.assertIn(part, section)
+
+    def test_it_has_more_about_the_work_and_its_issue_tracker(self):
+        self.assertIn("More about the work and the project is in the README that comes with "
+                      "Fenmoor, which says where faults and thanks are welcome.", help_text(3))
+        self.assertIn("Reading", self.headings)
 
     def test_the_pictures_it_shows_are_there(self):
         pictures = re.findall(r"^!\[[^\]]+\]\(([^)]+)\)$", self.readme, re.M)

@@ -10,12 +10,19 @@
 #include <vector>
 
 #include "page/page_decoder.hpp"
+#include "reader/plain_page.hpp"
+#include "seam/exit_status.hpp"
 #include "support/test_reader.hpp"
 
 namespace fenmoor {
 namespace {
 
 using testing::built_story_file;
+
+constexpr char commands[] =
+    "Type a door's number to go through it, b to go back, h for the start page, r to read the "
+    "page again, s to keep a bookmark, l to list them, j and a number to go to one, ? for help, "
+    "q to quit.";
 
 // A console that answers from a script of lines and keeps every line written.
 class Scripted_console : public Line_console {
@@ -43,38 +50,6 @@ class Scripted_console : public Line_console {
     std::deque<std::string> answers_;
 };
 
-Page_text page_of(const std::vector<std::string>& rows) {
-    Page_text page{};
-    std::fill(page.begin(), page.end() - 1, ' ');
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::copy(rows[row].begin(), rows[row].end(), page.begin() + row * 80);
-    }
-    return page;
-}
-
-TEST(Plain_page_lines, TakeOffTheSharedMarginTrailingBlanksAndRunsOfBlankRows) {
-    const Page_text page = page_of({
-        "",
-        "",
-        "      The road goes down,   ",
-        "          and down.",
-        "",
-        "",
-        "",
-        "      A lamp.",
-    });
-    EXPECT_EQ(plain_page_lines(page),
-              (std::vector<std::string>{"The road goes down,", "    and down.", "", "A lamp."}));
-}
-
-TEST(Plain_page_lines, LeaveOutTheEndOfBranchSign) {
-    EXPECT_EQ(plain_page_lines(page_of({"\xF0", "", "   Still water."})),
-              std::vector<std::string>{"Still water."});
-    EXPECT_EQ(plain_page_lines(page_of({"\xF0  The end, close by."})),
-              std::vector<std::string>{"The end, close by."});
-    EXPECT_TRUE(plain_page_lines(page_of({})).empty());
-}
-
 class Plain_reading : public ::testing::Test {
   protected:
     Plain_reading() { pc.put_file("marshlnd.htx", built_story_file()); }
@@ -98,7 +73,7 @@ class Plain_reading : public ::testing::Test {
                 Page_text page{};
                 decode_page(bytes, shown.text_offset, page);
                 std::vector<std::string> block = {"", shown.title, ""};
-                for (const std::string& line : plain_page_lines(page)) {
+                for (const std::string& line : plain_page_lines(page, shown.title)) {
                     block.push_back(line);
                 }
                 block.emplace_back("");
@@ -149,9 +124,7 @@ class Plain_reading : public ::testing::Test {
 TEST_F(Plain_reading, StartsWithTheCommandsAndTheStartPageThenEndsAtTheEndOfInput) {
     const auto written = read({});
     ASSERT_FALSE(written.empty());
-    EXPECT_EQ(written[0],
-              "Type a door's number to go through it, b to go back, h for the start page, r to "
-              "read the page again, ? for help, q to quit.");
+    EXPECT_EQ(written[0], commands);
     const auto start = page_block(0);
     EXPECT_EQ(std::vector<std::string>(written.begin() + 1, written.end()), start);
     EXPECT_EQ(start[1], node_table[0].title);
@@ -179,9 +152,6 @@ TEST_F(Plain_reading, WhatCannotBeDoneIsSaidAndThePageStays) {
         std::vector<std::string> answers;
         std::string said;
     };
-    const std::string commands =
-        "Type a door's number to go through it, b to go back, h for the start page, r to read "
-        "the page again, ? for help, q to quit.";
     const Case cases[] = {
         {"back from the start page", {"b"}, "This is the start page; no page is above it."},
         {"door 0", {"0"}, "This page has doors 1 to 4."},
@@ -224,12 +194,15 @@ TEST_F(Plain_reading, HelpListsTheCommandsAndSaysWhereTheReaderIs) {
     const std::string last = written.back();
     EXPECT_EQ(last, std::string("You are reading \"") +
                         node_table[node_table[0].doors[0].target].title + "\".");
-    const char* const commands[] = {
+    const char* const help_lines[] = {
         "  1, 2, ...  go through that door",
         "  b          back to the page above",
+        "  s          keep this page as a bookmark, at once (up to 12, in bookmark.dat)",
+        "  l          list the bookmarks, numbered",
+        "  j 2        go to bookmark 2",
         "  q          quit; so does the end of the input",
     };
-    for (const char* command : commands) {
+    for (const char* command : help_lines) {
         EXPECT_NE(std::find(written.begin(), written.end(), command), written.end()) << command;
     }
 }
@@ -282,6 +255,111 @@ TEST_F(Plain_reading, AStoryFileThatCannotBeUsedEndsItAsItEndsTheFullScreenReade
         EXPECT_FALSE(plain_pc.console_text().empty());
         EXPECT_TRUE(plain_console.written.empty());
     }
+}
+
+// The bookmark file's 12 bytes for bookmarks on `pages`.
+std::string bookmark_bytes(const std::vector<int>& pages) {
+    std::string bytes(12, static_cast<char>(empty_slot));
+    for (std::size_t slot = 0; slot < pages.size(); ++slot) {
+        bytes[slot] = static_cast<char>(pages[slot]);
+    }
+    return bytes;
+}
+
+bool says(const std::vector<std::string>& written, const std::string& line) {
+    return std::find(written.begin(), written.end(), line) != written.end();
+}
+
+TEST_F(Plain_reading, SKeepsTheBookmarkAtOnceLListsThemAndJGoesToOne) {
+    const int first = node_table[0].doors[0].target;
+    const auto written = read({"1", "s", "h", "s", "l", "j 1"});
+    EXPECT_EQ(pc.file_bytes("bookmark.dat"), bookmark_bytes({first, 0}));
+    EXPECT_TRUE(says(written, std::string("Kept as bookmark 1: ") + node_table[first].title + "."));
+    EXPECT_TRUE(says(written, std::string("Kept as bookmark 2: ") + node_table[0].title + "."));
+    const auto listed = std::find(written.begin(), written.end(), "Bookmarks:");
+    ASSERT_NE(listed, written.end());
+    EXPECT_EQ(std::vector<std::string>(listed + 1, listed + 3),
+              (std::vector<std::string>{std::string("1 ") + node_table[first].title,
+                                        std::string("2 ") + node_table[0].title}));
+    EXPECT_EQ(pages_shown(written), (std::vector<int>{0, first, 0, first}));
+    EXPECT_EQ(console->answers_left(), 0u);
+}
+
+TEST_F(Plain_reading, TheFirstBookmarkCommandLoadsTheFileAndASaveKeepsWhatItHeld) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> answers;
+        std::vector<int> saved;
+    };
+    const int first = node_table[0].doors[0].target;
+    const Case cases[] = {
+        {"l first", {"l", "1", "s"}, {5, 17, first}},
+        {"s first", {"1", "s"}, {5, 17, first}},
+        {"j first", {"j 2", "s"}, {5, 17, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc.put_file("bookmark.dat", bookmark_bytes({5, 17}));
+        const auto written = read(c.answers);
+        EXPECT_EQ(pc.file_bytes("bookmark.dat"), bookmark_bytes(c.saved));
+        EXPECT_EQ(pc.console_text(), "");
+    }
+}
+
+TEST_F(Plain_reading, AFullListSaysSoAndTheFileStaysAsItWas) {
+    const std::vector<int> twelve = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    pc.put_file("bookmark.dat", bookmark_bytes(twelve));
+    const auto written = read({"s"});
+    EXPECT_EQ(written.back(), "The list of 12 bookmarks is full, so this page was not added.");
+    EXPECT_EQ(pc.file_bytes("bookmark.dat"), bookmark_bytes(twelve));
+}
+
+TEST_F(Plain_reading, WhatJCannotDoIsSaid) {
+    struct Case {
+        const char* name;
+        std::vector<int> saved;  // nothing saved when empty
+        std::string command;
+        std::string said;
+    };
+    const std::string two = "The bookmarks are 1 to 2: j and a number goes to one, l lists them.";
+    const Case cases[] = {
+        {"no bookmarks", {}, "j 1", "No bookmarks yet: s keeps this page as one."},
+        {"no bookmarks to list", {}, "l", "No bookmarks yet: s keeps this page as one."},
+        {"no number", {5, 17}, "j", two},
+        {"beyond the last", {5, 17}, "j 3", two},
+        {"bookmark 0", {5, 17}, "J0", two},
+        {"not a number", {5, 17}, "j two", two},
+        {"one bookmark", {5}, "j 2", "There is one bookmark: j 1 goes to it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(pc.directory() / "bookmark.dat");
+        if (!c.saved.empty()) {
+            pc.put_file("bookmark.dat", bookmark_bytes(c.saved));
+        }
+        const auto written = read({c.command});
+        EXPECT_EQ(written.back(), c.said);
+        EXPECT_EQ(pages_shown(written), std::vector<int>{0});
+    }
+}
+
+TEST_F(Plain_reading, AFailedSaveIsReportedAsTheFullScreenReportsItAndEndsWithItsStatus) {
+    pc.put_file("bookmark.dat", bookmark_bytes({5}));
+    pc.fail(File_operation::open_write, "bookmark.dat");
+    pc.type("\r");  // the key the report waits for
+    console = std::make_unique<Scripted_console>(std::vector<std::string>{"s"});
+    EXPECT_EQ(run_plain_reader(pc, *console), exit_save_failed);
+    EXPECT_EQ(pc.console_text(), testing::file_report("opening ", "BOOKMARK.DAT.  "));
+    EXPECT_EQ(console->written.back(),
+              std::string("Kept as bookmark 2 for this reading, but not saved: ") +
+                  node_table[0].title + ".");
+    EXPECT_EQ(pc.file_bytes("bookmark.dat"), bookmark_bytes({5}));
+
+    // A later save that works makes it good.
+    pc.heal();
+    console = std::make_unique<Scripted_console>(std::vector<std::string>{"s", "l", "s"});
+    EXPECT_EQ(run_plain_reader(pc, *console), exit_quit);
+    EXPECT_EQ(pc.file_bytes("bookmark.dat"), bookmark_bytes({5, 0, 0}));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ namespace fenmoor {
 namespace {
 
 constexpr char help_text[] =
-    "Usage: fenmoor [-s]\n"
+    "Usage: fenmoor [--no-pointer] [-s]\n"
+    "       fenmoor --plain\n"
+    "       fenmoor -h | --help | --version\n"
     "\n"
     "Fenmoor is a hypertext poem of fen and moor in 106 pages, and this is its\n"
     "reader: full screen in this terminal, driven from the keyboard. Words on a page\n"
@@ -26,7 +28,9 @@ constexpr char help_text[] =
     "             adapters needed (also s, S, -S, /s, /S)\n"
     "  --plain    read line by line, for a screen reader or a script (? lists\n"
     "             its commands)\n"
-    "  --help     show this text and end\n"
+    "  --no-pointer\n"
+    "             leave the terminal's pointer alone (as FENMOOR_POINTER=0 does)\n"
+    "  -h, --help show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
     "Keys:\n"
@@ -51,9 +55,13 @@ constexpr char help_text[] =
     "The installed fenmoor command and ./play start it in $XDG_DATA_HOME/fenmoor\n"
     "(else ~/.local/share/fenmoor).\n"
     "\n"
-    "The window must be at least 80 columns by 25 rows. NO_COLOR set to anything\n"
-    "shows the poem as on a monochrome display. A terminal that cannot place its\n"
-    "cursor (TERM=dumb) is refused with status 5.\n";
+    "The window must be at least 80 columns by 25 rows; a smaller one is asked to\n"
+    "grow, and fenmoor --plain reads in any window. NO_COLOR set to anything shows\n"
+    "the poem as on a monochrome display. A terminal that cannot place its cursor\n"
+    "(TERM=dumb) is refused with status 5.\n"
+    "\n"
+    "The README that comes with Fenmoor (in share/doc/fenmoor where it is\n"
+    "installed) tells where the work is kept and how to report a fault.\n";
 
 constexpr char version_text[] = "fenmoor " FENMOOR_VERSION "\n";
 
@@ -74,7 +82,7 @@ int write_text(const char* text, const char* what) {
 }  // namespace
 
 std::optional<int> answer_option(int argc, const char* const* argv) {
-    if (is_option(argc, argv, "--help")) {
+    if (is_option(argc, argv, "--help") || is_option(argc, argv, "-h")) {
         return write_text(help_text, "help");
     }
     if (is_option(argc, argv, "--version")) {

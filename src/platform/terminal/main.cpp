@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--plain") == 0) {
         fenmoor::Plain_pc pc = fenmoor::Plain_pc::for_this_process();
         pc.hint_when_missing(fenmoor::story_file_name);
-        fenmoor::run_plain_reader(pc, pc);
-        return 0;
+        return fenmoor::run_plain_reader(pc, pc);
     }
     if (!fenmoor::on_a_terminal()) {
         return fenmoor::exit_display;

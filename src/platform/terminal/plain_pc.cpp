@@ -10,6 +10,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
+#include "seam/pc_keys.hpp"
 
 namespace fenmoor {
 namespace {
@@ -63,12 +64,18 @@ void Plain_pc::console_write(const char* text) {
 }
 
 std::uint8_t Plain_pc::read_key() {
+    if (!prompts_) {
+        // Nobody to press a key: the line that asked for one is ended, and the next input line
+        // stays a command.
+        std::fputc('\n', stdout);
+        return enter_key;
+    }
     std::fflush(stdout);
-    int byte = std::getchar();
-    if (byte == EOF) {
+    std::optional<std::string> line = read_line("");
+    if (!line) {
         end_process(0);
     }
-    return static_cast<std::uint8_t>(byte);
+    return line->empty() ? enter_key : static_cast<std::uint8_t>((*line)[0]);
 }
 
 void Plain_pc::write_line(std::string_view line) {

@@ -29,7 +29,10 @@ class Plain_pc : public Emulated_pc, public Line_console {
 
     int open_for_reading(const char* name) override;
     void console_write(const char* text) override;
-    // One byte of standard input; the end of the input ends the program.
+    // A key, as the file error reports ask for one: where a person types, one line of standard
+    // input (Enter), whose first byte it gives; the end of the input ends the program. Where
+    // nobody types, the report's line is ended and Enter given at once, so that no command of
+    // the input is taken for a key.
     std::uint8_t read_key() override;
 
     void write_line(std::string_view line) override;

@@ -16,6 +16,11 @@ std::vector<std::string> size_notice(int columns, int rows) {
          wrapped("Make it larger to read on, or press Ctrl-C to leave.", columns)) {
         lines.push_back(std::move(line));
     }
+    lines.emplace_back();
+    for (std::string& line :
+         wrapped("fenmoor --plain reads the work line by line in any window.", columns)) {
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 

@@ -1,5 +1,6 @@
 // What a window too small for the 80 by 25 picture shows instead: the size needed, the size it
-// has, and how to leave, each line broken at its blanks to the window's width.
+// has, how to leave, and the plain reading that needs no such window, each line broken at its
+// blanks to the window's width.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_guard.hpp"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,12 +17,17 @@ constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV
 // whose process group is orphaned is not stopped by SIGTTOU and must not wait for ever.
 constexpr int foreground_tries = 100;
 
-// Whole, however long the terminal's strings are: copied once by install(), before any handler
-// that reads it is installed, and never changed after, so a handler only reads its bytes.
+// Whole, however long the terminal's strings are. Set only while no handler can run (before
+// they are installed, or with them blocked); a handler reads the bytes, or empties the text by
+// its length alone.
 struct Prepared_text {
     std::string bytes;
+    std::size_t length = 0;
 
-    void set(const std::string& text) { bytes = text; }
+    void set(const std::string& text) {
+        bytes = text;
+        length = bytes.size();
+    }
 };
 
 // Set before any handler can run, or while the handlers are blocked; the handlers only read them.
@@ -32,6 +38,9 @@ termios screen_modes{};
 bool screen_modes_saved = false;
 Prepared_text leave_bytes;
 Prepared_text enter_bytes;
+Prepared_text size_back_bytes;  // empty unless the program grew the window
+unsigned short grown_columns = 0;
+unsigned short grown_rows = 0;
 bool stops_handled = false;
 volatile sig_atomic_t screen_taken = 0;
 volatile sig_atomic_t taken_before_stop = 0;  // given back by suspend(), to be taken after it
@@ -40,7 +49,7 @@ volatile sig_atomic_t resized = 0;
 
 void write_all(const Prepared_text& text) {
     const char* bytes = text.bytes.data();
-    std::size_t length = text.bytes.size();
+    std::size_t length = text.length;
     while (length > 0) {
         ssize_t written = ::write(STDOUT_FILENO, bytes, length);
         if (written < 0 && errno == EINTR) {
@@ -83,6 +92,18 @@ void give_back_terminal() {
     screen_taken = 0;
 }
 
+// The window's old size asked for again, unless the user has since given it another size of
+// their own. (TIOCGWINSZ only reads the kernel's record of the size.)
+void give_back_size() {
+    winsize size{};
+    if (size_back_bytes.length == 0 || ::ioctl(terminal_descriptor, TIOCGWINSZ, &size) != 0 ||
+        size.ws_col != grown_columns || size.ws_row != grown_rows) {
+        return;
+    }
+    write_all(size_back_bytes);
+    size_back_bytes.length = 0;
+}
+
 void wait_for_foreground() {
     for (int tries = 0; tries < foreground_tries; ++tries) {
         pid_t foreground = ::tcgetpgrp(terminal_descriptor);
@@ -95,7 +116,11 @@ void wait_for_foreground() {
 
 extern "C" void end_with_default(int signal_number) {
     int saved_errno = errno;
+    bool was_taken = screen_taken != 0;
     give_back_terminal();
+    if (was_taken) {
+        give_back_size();
+    }
     // The handler was installed to reset itself, so the signal now takes its default course.
     errno = saved_errno;
     ::raise(signal_number);
@@ -194,8 +219,26 @@ void take_screen() {
 }
 
 void give_back_screen() {
+    bool was_taken = screen_taken != 0;
     give_back_terminal();
+    if (was_taken) {
+        give_back_size();
+    }
     taken_before_stop = 0;
+}
+
+void give_back_size_at_the_end(const std::string& request, int columns, int rows) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number : ending_signals) {
+        sigaddset(&ending, signal_number);
+    }
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    size_back_bytes.set(request);
+    grown_columns = static_cast<unsigned short>(columns);
+    grown_rows = static_cast<unsigned short>(rows);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 std::optional<unsigned char> suspend_character() {

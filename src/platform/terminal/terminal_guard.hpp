@@ -13,7 +13,8 @@
 // around their terminal calls, so that a call made after the shell took the terminal does not
 // stop the program halfway, and after a stop they wait until the program is in the foreground
 // again before taking the screen. Everything they do is async-signal-safe: tcgetattr, tcsetattr,
-// tcgetpgrp, sigaction, sigprocmask, raise, kill and write(2) of strings prepared beforehand.
+// tcgetpgrp, sigaction, sigprocmask, raise, kill and write(2) of strings prepared beforehand, and
+// the ioctl that reads the window's size.
 #pragma once
 
 #include <signal.h>
@@ -35,6 +36,11 @@ void install(int terminal, const std::string& enter_text, const std::string& lea
 void take_screen();
 // Puts back the user's modes and writes leave_text. Nothing when the screen is not taken.
 void give_back_screen();
+
+// After the program grew the window to `columns` by `rows`: `request` asks for its old size,
+// written after leave_text when the program ends (not when it stops) while the window still has
+// the size the program gave it.
+void give_back_size_at_the_end(const std::string& request, int columns, int rows);
 
 // The user's suspend character, which the screen's modes deliver as a key; nothing when stops are
 // not the program's to make (the user has none, or the program was started with stops ignored).

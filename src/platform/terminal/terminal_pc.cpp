@@ -13,10 +13,16 @@
 
 #include "platform/terminal/size_notice.hpp"
 #include "platform/terminal/terminal_guard.hpp"
+#include "platform/terminal/window_request.hpp"
 #include "seam/exit_status.hpp"
 
 namespace fenmoor {
 namespace {
+
+// How long a terminal is given to grow its window when asked, looked at this often: those that
+// do it answer within a few frames.
+constexpr int room_wait_milliseconds = 500;
+constexpr int room_look_milliseconds = 10;
 
 Key_translation::Milliseconds now() {
     timespec time{};
@@ -51,7 +57,10 @@ Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
       writer_(facts_.strings, palette_for(facts_), facts_.unicode),
       hint_(std::move(directory)) {
     if (!facts_.addressable) {
-        std::fputs("fenmoor: this terminal cannot be used (is TERM set right?)\n", stderr);
+        std::fputs(
+            "fenmoor: this terminal cannot be used (is TERM set right?)\n"
+            "To read line by line, for a screen reader or a script: fenmoor --plain\n",
+            stderr);
         std::fflush(stdout);
         std::exit(exit_display);
     }
@@ -75,6 +84,28 @@ void Terminal_pc::touch_screen() {
     window_columns_ = facts_.width;
     window_rows_ = facts_.height;
     look_at_window();
+    ask_for_room();
+}
+
+void Terminal_pc::ask_for_room() {
+    const Window_size old_size{window_columns_, window_rows_};
+    std::optional<Window_size> wanted = room_to_ask_for(old_size);
+    if (!wanted) {
+        return;
+    }
+    write_all(window_size_request(*wanted));
+    // Keys typed meanwhile stay in the terminal's queue for the key wait.
+    for (int waited = 0; waited < room_wait_milliseconds && !writer_.picture_fits();
+         waited += room_look_milliseconds) {
+        timespec pause{0, room_look_milliseconds * 1000000L};
+        nanosleep(&pause, nullptr);
+        look_at_window();
+    }
+    const Window_size new_size{window_columns_, window_rows_};
+    if (new_size != old_size) {
+        terminal_guard::give_back_size_at_the_end(window_size_request(old_size), new_size.columns,
+                                                  new_size.rows);
+    }
 }
 
 void Terminal_pc::give_back_screen() {

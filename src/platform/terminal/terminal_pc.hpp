@@ -3,7 +3,8 @@
 // screen is taken only on the first video operation that touches it, so messages from before
 // that are ordinary standard output. While the screen is taken, the changed cells are sent right
 // before each key wait, in one write, as code page 437 glyphs in the terminal's colours, the
-// picture in the middle of the window; a window too small for it shows the size notice instead,
+// picture in the middle of the window; a window too small for it is asked to grow when the screen
+// is taken, and while it stays too small shows the size notice instead,
 // and keys pressed then are dropped. Console output then goes onto the emulated screen as a
 // teletype writes it. Ending the process gives the terminal back as it was.
 #pragma once
@@ -52,6 +53,9 @@ class Terminal_pc : public Emulated_pc {
     Terminal_pc(Terminal_facts facts, std::string directory);
 
     void touch_screen();
+    // A window too small for the picture at the start is asked to grow, and is given its old
+    // size back at the end if it did.
+    void ask_for_room();
     void give_back_screen();
     void look_at_window();
     void present();

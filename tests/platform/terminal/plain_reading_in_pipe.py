@@ -1,5 +1,6 @@
 """Plain reading, build/fenmoor --plain, driven through pipes: a walk through the whole tree whose
-every page is compared with the page as the story compiler decodes it, the same walk in an ASCII
+every page is compared with the page as the story compiler decodes it (every word read, but a
+heading that repeats the title; no line of drawing marks read out), the same walk in an ASCII
 locale, the end of the input, and a missing story file.
 
 Usage: plain_reading_in_pipe.py PATH_TO_FENMOOR PATH_TO_STORYC PATH_TO_MARSHLND_HTX DATA_FOLDER
@@ -15,6 +16,7 @@ import unittest
 
 FENMOOR = STORYC = STORY = DATA = None
 END_SIGN = "≡"
+DRAWING = "(a drawing)"
 MARKS = "',\"-"
 TREE_LINE = re.compile(r"^\s*(\d+)( +)(?:\{([^}]*)\} )?(.*?)  \[[^\]]*, (\d+) doors?\]$")
 
@@ -58,20 +60,32 @@ def decoded_page(number):
     return [line[1:-1] for line in output.splitlines() if line.startswith("|")]
 
 
-def plain_lines(rows):
-    """The rows as plain lines: no end sign, no trailing blanks, the shared margin taken off, runs
-    of blank rows as one, none at either end."""
+def letters(text):
+    return re.sub(r"[^a-z0-9]", "", text.lower())
+
+
+def reads_as_the_page(lines, rows, title):
+    """What is wrong with `lines` as the plain reading of a page decoded as `rows`, or None: the
+    page's letters and digits must all be read, in order, but for one heading that repeats the
+    start of the title; no line may be made of marks alone; a drawing is described once."""
     if rows[0].startswith(END_SIGN):
         rows = [" " + rows[0][1:]] + rows[1:]
-    rows = [row.rstrip() for row in rows]
-    margin = min(len(row) - len(row.lstrip()) for row in rows if row)
-    lines = []
-    for row in rows:
-        if row:
-            lines.append(row[margin:])
-        elif lines and lines[-1]:
-            lines.append("")
-    return lines[:-1] if lines and not lines[-1] else lines
+    descriptions = lines.count(DRAWING)
+    if descriptions > 1:
+        return f"the drawing described {descriptions} times"
+    for line in lines:
+        if line.strip() and not letters(line):
+            return f"a line of marks alone: {line!r}"
+    read = letters(" ".join(line for line in lines if line != DRAWING))
+    page = letters(" ".join(rows))
+    if read == page:
+        return None
+    left_out = len(page) - len(read)
+    for at in range(len(read) + 1):
+        if (left_out > 0 and page[:at] == read[:at] and page[at + left_out:] == read[at:]
+                and letters(title).startswith(page[at:at + left_out])):
+            return None
+    return f"the words differ: {read!r} against {page!r}"
 
 
 def walk(node):
@@ -145,7 +159,7 @@ class Plain_reading(unittest.TestCase):
             checked.add(number)
             node = self.nodes[number]
             with self.subTest(page=number, title=title):
-                self.assertEqual(text, plain_lines(decoded_page(number)))
+                self.assertIsNone(reads_as_the_page(text, decoded_page(number), title))
                 if node.door_count == 0:
                     self.assertIsNone(doors)
                 else:
@@ -184,6 +198,33 @@ class Plain_reading(unittest.TestCase):
                 first = self.nodes[0].children[0]
                 self.assertEqual(shown, [self.nodes[0].title, first.title, first.children[0].title]
                                  if commands[-1] == "1" else [self.nodes[0].title, first.title])
+
+    def test_bookmarks_are_kept_in_the_bookmark_file_and_read_back_by_a_later_run(self):
+        with tempfile.TemporaryDirectory(prefix="fenmoor-bookmarks-") as folder:
+            shutil.copy(STORY, os.path.join(folder, "marshlnd.htx"))
+            first = self.nodes[0].children[0]
+            result = read_plain(["1", "s", "h", "s"], folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn(f"Kept as bookmark 1: {first.title}.", result.stdout.decode("utf-8"))
+            with open(os.path.join(folder, "bookmark.dat"), "rb") as saved:
+                self.assertEqual(saved.read(), bytes([first.number, 0]) + b"m" * 10)
+            later = read_plain(["l", "j 1"], folder).stdout.decode("utf-8")
+            self.assertIn(f"Bookmarks:\n1 {first.title}\n2 {self.nodes[0].title}\n", later)
+            titles = {node.title for node in self.nodes.values()}
+            self.assertEqual([title for title, _, _ in page_blocks(later.split("\n"), titles)],
+                             [self.nodes[0].title, first.title])
+
+    def test_a_failed_save_is_told_and_the_next_line_is_still_a_command(self):
+        with tempfile.TemporaryDirectory(prefix="fenmoor-unsaved-") as folder:
+            shutil.copy(STORY, os.path.join(folder, "marshlnd.htx"))
+            os.mkdir(os.path.join(folder, "bookmark.dat"))  # neither read nor replaced
+            result = read_plain(["s", "l"], folder)
+            self.assertEqual(result.returncode, 6, "the status of a quit after a failed save")
+            text = result.stdout.decode("utf-8")
+            report = "Error opening BOOKMARK.DAT.  Press any key to continue.\n"
+            self.assertEqual(text.count(report), 2, "the load and the save, each told")
+            self.assertIn("for this reading, but not saved", text)
+            self.assertIn(f"Bookmarks:\n1 {self.nodes[0].title}\n", text, "l was not eaten")
 
     def test_a_missing_story_file_gets_the_readers_message_then_the_hint(self):
         with tempfile.TemporaryDirectory(prefix="fenmoor-empty-") as empty:

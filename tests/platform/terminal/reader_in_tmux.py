@@ -190,9 +190,12 @@ class Reader(unittest.TestCase):
                 session.wait_for_text("cannot be used")
                 session.wait_for_prompt()
                 lines = [line.rstrip() for line in session.lines(joined=True) if line.strip()]
-                self.assertEqual(lines[1:5], ["before the reader", tmux_screen.PROMPT + FENMOOR,
+                self.assertEqual(lines[1:6], ["before the reader", tmux_screen.PROMPT + FENMOOR,
                                               "fenmoor: this terminal cannot be used (is TERM "
-                                              "set right?)", tmux_screen.PROMPT.rstrip()])
+                                              "set right?)",
+                                              "To read line by line, for a screen reader or a "
+                                              "script: fenmoor --plain",
+                                              tmux_screen.PROMPT.rstrip()])
                 self.assertEqual(session.exit_status(), EXIT_DISPLAY)
                 self.assertFalse(session.alternate_screen())
                 session.close()
@@ -273,7 +276,7 @@ class Options(unittest.TestCase):
         result = self.run_fenmoor("--help")
         self.assertEqual(result.returncode, 0)
         lines = result.stdout.split("\n")
-        self.assertEqual(lines[0], "Usage: fenmoor [-s]")
+        self.assertTrue(lines[0].startswith("Usage: fenmoor "), lines[0])  # the rest: man_page
         self.assertEqual([line for line in lines if len(line) > 80], [])
         for needed in ("hypertext poem", "Down", "Enter, PgDn", "PgUp", "Backspace", "Space",
                        "Home", "Esc, F1", "bookmarks", "colours", "maps", "quit", "marshlnd.htx",
