@@ -52,7 +52,7 @@ ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway star
 WINGS = Page("wings", 1, "W I N G S",
              (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
              "Wings: Seventh of March, at Dusk")
-PEAT = Page("peat", 1, "That's my smoke you saw.", (Door("nothing", 21, 53),),
+PEAT = Page("peat", 1, "That's my smoke you saw.", (Door("back", 20, 18),),
             "The Peat-Cutter Talks Through His Work")
 WEATHER = Page("weather", 2, "W E A T H E R", (Door("cloud", 23, 48),),
                "Weather: The Climb Out of the Fen")
@@ -266,8 +266,8 @@ class Reading(ReaderSession):
         session = self.open_start_page()
         rows = session.styled_rows()
         self.assertTrue(shows_in(rows, 1, 34, "F E N M O O R", TEXT))
-        self.assertTrue(shows_in(rows, 3, 7, "You come down off the heather", TEXT))
-        self.assertTrue(shows_in(rows, 25, 7, "out of cloud and cold,", TEXT))
+        self.assertTrue(shows_in(rows, 4, 11, "Where the moor's stone gives out", TEXT))
+        self.assertTrue(shows_in(rows, 24, 25, "is at work up there in the cold,", TEXT))
         self.assertEqual(outside_doors_not_in_text(rows, START), [])
         self.assertTrue(session.alternate_screen())
 
