@@ -48,9 +48,14 @@ class Debian_package(unittest.TestCase):
         self.assertEqual(control_field(self.package, "Section"), "games")
         depends = [entry.split()[0] for entry in
                    control_field(self.package, "Depends").split(", ")]
-        # The terminal front end uses ncurses' terminal descriptions (libtinfo), not its windows.
-        for library in ("libc6", "libstdc++6", "libtinfo6"):
-            self.assertIn(library, depends)
+        # The terminal front end uses ncurses' terminal descriptions (libtinfo), not its windows;
+        # the C++ run-time is linked in unless the build was made without that.
+        needed = ["libc6", "libtinfo6"]
+        if os.environ.get("FENMOOR_STATIC_RUNTIME") == "1":
+            self.assertCountEqual(depends, needed)
+        else:
+            for library in needed + ["libstdc++6"]:
+                self.assertIn(library, depends)
         self.assertIn("fenmoor --plain", control_field(self.package, "Description"))
 
     def test_files_go_where_the_system_keeps_them(self):

@@ -97,6 +97,32 @@ TEST(Story_checksum, IsTheCrc32OfTheBytes) {
     EXPECT_EQ(story_checksum({}), 0u);
 }
 
+// Taken eight bytes at a time, the checksum must still be the bit-by-bit CRC-32 for every length
+// and wherever the bytes start.
+TEST(Story_checksum, AgreesWithTheBitByBitCrcAtEveryLengthAndStart) {
+    auto bit_by_bit = [](std::span<const std::uint8_t> bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (std::uint8_t byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc & 1u) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+            }
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    std::vector<std::uint8_t> bytes(80);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        bytes[at] = static_cast<std::uint8_t>(at * 37 + 11);
+    }
+    for (std::size_t start = 0; start < 8; ++start) {
+        for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
+            std::span<const std::uint8_t> part(bytes.data() + start, length);
+            ASSERT_EQ(story_checksum(part), bit_by_bit(part))
+                << "from " << start << ", " << length << " bytes";
+        }
+    }
+}
+
 TEST(Test_work, TablesRecordTheStoryFilesSizeAndChecksum) {
     Diagnostics diagnostics;
     auto work = build_work(fixtures + "/good", test_work_options(), diagnostics);

@@ -36,12 +36,12 @@ Cell_style cell_style(std::uint8_t attribute, Cell_palette palette) {
         return monochrome_style(attribute);
     }
     Cell_style style;
-    style.foreground = terminal_colour(attribute & 0x07);
-    style.background = terminal_colour((attribute >> 4) & 0x07);
+    style.foreground = static_cast<std::int8_t>(terminal_colour(attribute & 0x07));
+    style.background = static_cast<std::int8_t>(terminal_colour((attribute >> 4) & 0x07));
     style.blink = (attribute & blink_bit) != 0;
     if ((attribute & bright_bit) != 0) {
         if (palette == Cell_palette::sixteen_colours) {
-            style.foreground += 8;
+            style.foreground = static_cast<std::int8_t>(style.foreground + 8);
         } else {
             style.bold = true;
         }

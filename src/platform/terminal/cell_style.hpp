@@ -13,14 +13,15 @@ enum class Cell_palette {
     monochrome,       // the monochrome adapter's attribute rules, in the terminal's own colours
 };
 
+// Small, for the screen writer keeps one for each cell it has sent.
 struct Cell_style {
-    int foreground = -1;  // terminal colour 0 to 15, or -1 for the terminal's own
-    int background = -1;  // terminal colour 0 to 7, or -1 for the terminal's own
-    bool bold = false;
-    bool underline = false;
-    bool reverse = false;
-    bool blink = false;
-    bool invisible = false;  // nothing of the character shows: draw a blank
+    std::int8_t foreground = -1;  // terminal colour 0 to 15, or -1 for the terminal's own
+    std::int8_t background = -1;  // terminal colour 0 to 7, or -1 for the terminal's own
+    bool bold : 1 = false;
+    bool underline : 1 = false;
+    bool reverse : 1 = false;
+    bool blink : 1 = false;
+    bool invisible : 1 = false;  // nothing of the character shows: draw a blank
 
     friend bool operator==(const Cell_style&, const Cell_style&) = default;
 };

@@ -1,6 +1,7 @@
 // The program: the reader on the terminal it is started from, with the files of the current
 // directory; or, with --plain, the same work read line by line.
 #include <cstring>
+#include <memory>
 
 #include "platform/terminal/command_line.hpp"
 #include "platform/terminal/plain_pc.hpp"
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
     if (!fenmoor::on_a_terminal()) {
         return fenmoor::exit_display;
     }
-    fenmoor::Terminal_pc pc;
-    pc.hint_when_missing(fenmoor::story_file_name);
-    fenmoor::run_reader(pc, argc, argv);
+    // On the heap: the machine with its video memory and the pictures the terminal is sent is
+    // the largest thing the reader has, and the stack would otherwise grow by all of it.
+    auto pc = std::make_unique<fenmoor::Terminal_pc>();
+    pc->hint_when_missing(fenmoor::story_file_name);
+    fenmoor::run_reader(*pc, argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "platform/terminal/screen_writer.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
@@ -14,38 +15,41 @@ constexpr int black = 0;
 constexpr int longest_rewrite = 8;
 // Changes shorter than this are sent as they are, without weighing a clear window against them.
 constexpr std::size_t longest_change_kept = 256;
+// Fewer changed cells than this are never sent by clearing the window first.
+constexpr int clearing_worth = 128;
 
 // The parameters of a plain SGR sequence ("\x1b[1;31m" gives "1;31"), or nothing for any other.
-std::optional<std::string> sgr_parameters(const std::string& text) {
-    if (text.size() < 3 || text.compare(0, 2, "\x1b[") != 0 || text.back() != 'm') {
+std::optional<std::string_view> sgr_parameters(std::string_view text) {
+    if (text.size() < 3 || !text.starts_with("\x1b[") || text.back() != 'm') {
         return std::nullopt;
     }
-    std::string inner = text.substr(2, text.size() - 3);
-    if (inner.find_first_not_of("0123456789;") != std::string::npos) {
+    std::string_view inner = text.substr(2, text.size() - 3);
+    if (inner.find_first_not_of("0123456789;") != std::string_view::npos) {
         return std::nullopt;
     }
     return inner.empty() ? "0" : inner;
 }
 
 // The attribute changes as one sequence where each of them is a plain SGR.
-std::string joined(const std::vector<std::string>& pieces) {
-    std::string together;
-    std::string parameters;
-    bool all_sgr = true;
-    int count = 0;
-    for (const std::string& piece : pieces) {
-        if (piece.empty()) {
-            continue;
-        }
-        together += piece;
-        ++count;
-        if (auto these = sgr_parameters(piece)) {
-            parameters += (parameters.empty() ? "" : ";") + *these;
-        } else {
-            all_sgr = false;
-        }
+void append_joined(std::string& text, std::span<const std::string* const> pieces) {
+    bool all_sgr = pieces.size() > 1;
+    for (const std::string* piece : pieces) {
+        all_sgr = all_sgr && sgr_parameters(*piece);
     }
-    return all_sgr && count > 1 ? "\x1b[" + parameters + "m" : together;
+    if (!all_sgr) {
+        for (const std::string* piece : pieces) {
+            text += *piece;
+        }
+        return;
+    }
+    text += "\x1b[";
+    for (std::size_t at = 0; at < pieces.size(); ++at) {
+        if (at > 0) {
+            text += ';';
+        }
+        text += *sgr_parameters(*pieces[at]);
+    }
+    text += 'm';
 }
 
 // The reset without what it does to the character sets, where the rest is a plain SGR: the
@@ -68,6 +72,31 @@ Screen_writer::Screen_writer(Terminal_strings strings, Cell_palette palette, boo
     reset_ends_alternate_ = !strings_.alternate_off.empty() &&
                             strings_.reset.find(strings_.alternate_off) != std::string::npos;
     margin_background_ = palette_ == Cell_palette::monochrome ? -1 : black;
+    for (int code = 0; code < 256; ++code) {
+        auto byte = static_cast<std::uint8_t>(code);
+        // Nothing of an invisible character shows; a blank's foreground, bold and blink are
+        // unseen, so they are cleared and a blank is not sent again for them alone.
+        Cell_style style = cell_style(byte, palette_);
+        Attribute_looks& looks = attribute_looks_[byte];
+        looks.invisible = style.invisible;
+        looks.written = style.invisible ? Cell_style{} : style;
+        looks.blank_possible = !looks.written.underline && !looks.written.reverse;
+        looks.blank = looks.written;
+        looks.blank.foreground = -1;
+        looks.blank.bold = false;
+        looks.blank.blink = false;
+        if (unicode_) {
+            glyphs_[byte] = cp437_to_unicode(byte);
+            continue;
+        }
+        Fallback_glyph fallback = fallback_glyph(byte);
+        bool has_alternate =
+            fallback.alternate != 0 && !strings_.alternate_on.empty() &&
+            strings_.alternate_glyphs[static_cast<std::size_t>(fallback.alternate)] != 0;
+        glyphs_[byte] = has_alternate
+                            ? alternate_glyph | static_cast<std::uint32_t>(fallback.alternate)
+                            : static_cast<std::uint32_t>(fallback.ascii);
+    }
     set_window(screen_columns, screen_rows);
 }
 
@@ -76,10 +105,8 @@ void Screen_writer::set_window(int columns, int rows) {
     rows_ = rows;
     left_ = std::max(0, (columns - screen_columns) / 2);
     top_ = std::max(0, (rows - screen_rows) / 2);
-    shown_.fill(std::nullopt);
-    pen_.reset();
-    alternate_.reset();
-    cursor_.reset();
+    drawn().fill(Look{});
+    state_ = Drawing_state{};
 }
 
 bool Screen_writer::picture_fits() const {
@@ -89,38 +116,16 @@ bool Screen_writer::picture_fits() const {
 // --- Looks --------------------------------------------------------------------------------------
 
 Screen_writer::Look Screen_writer::look_of(std::uint16_t cell) const {
-    auto character = static_cast<std::uint8_t>(cell & 0xFF);
-    Cell_style style = cell_style(static_cast<std::uint8_t>(cell >> 8), palette_);
-    if (style.invisible) {
-        character = ' ';
-        style = Cell_style{};
-    }
-    Look look;
-    if (unicode_) {
-        look.glyph = cp437_to_unicode(character);
-    } else {
-        Fallback_glyph fallback = fallback_glyph(character);
-        bool has_alternate =
-            fallback.alternate != 0 && !strings_.alternate_on.empty() &&
-            strings_.alternate_glyphs[static_cast<std::size_t>(fallback.alternate)] != 0;
-        look.glyph = has_alternate
-                         ? alternate_glyph | static_cast<std::uint32_t>(fallback.alternate)
-                         : static_cast<std::uint32_t>(fallback.ascii);
-    }
-    look.blank = look.glyph == ' ' && !style.underline && !style.reverse;
-    if (look.blank) {
-        style.foreground = -1;
-        style.bold = false;
-        style.blink = false;
-    }
-    look.style = style;
-    return look;
+    const Attribute_looks& looks = attribute_looks_[static_cast<std::uint8_t>(cell >> 8)];
+    std::uint32_t glyph = looks.invisible ? ' ' : glyphs_[static_cast<std::uint8_t>(cell & 0xFF)];
+    bool blank = glyph == ' ' && looks.blank_possible;
+    return Look{glyph, blank ? looks.blank : looks.written, blank};
 }
 
 Screen_writer::Look Screen_writer::blank_look(int background) const {
     Look look;
     look.glyph = ' ';
-    look.style.background = background;
+    look.style.background = static_cast<std::int8_t>(background);
     look.blank = true;
     return look;
 }
@@ -137,189 +142,220 @@ bool Screen_writer::erasable(const Look& look, Erase erase) const {
 }
 
 bool Screen_writer::pen_shows(const Look& look) const {
-    if (!pen_) {
+    if (!state_.pen) {
         return false;
     }
+    const Cell_style& pen = *state_.pen;
     if (look.blank) {
-        return pen_->background == look.style.background && !pen_->reverse && !pen_->underline;
+        return pen.background == look.style.background && !pen.reverse && !pen.underline;
     }
-    return *pen_ == look.style;
+    return pen == look.style;
 }
 
 // --- Sending ------------------------------------------------------------------------------------
 
-std::string Screen_writer::pen_for(const Look& look) {
+void Screen_writer::pen_for(std::string& text, const Look& look) {
     const Cell_style& want = look.style;
-    bool reset = !pen_;
-    if (pen_) {
-        const Cell_style& pen = *pen_;
-        reset = (pen.underline && !want.underline) || (pen.reverse && !want.reverse) ||
-                (want.background < 0 && pen.background >= 0) ||
-                (!look.blank && ((pen.bold && !want.bold) || (pen.blink && !want.blink) ||
-                                 (want.foreground < 0 && pen.foreground >= 0)));
+    std::optional<Cell_style>& pen = state_.pen;
+    if (pen && *pen == want) {
+        return;  // most cells are written in the pen of the one before
     }
-    Cell_style now = reset ? Cell_style{} : *pen_;
-    std::vector<std::string> pieces;
+    bool reset = !pen;
+    if (pen) {
+        reset = (pen->underline && !want.underline) || (pen->reverse && !want.reverse) ||
+                (want.background < 0 && pen->background >= 0) ||
+                (!look.blank && ((pen->bold && !want.bold) || (pen->blink && !want.blink) ||
+                                 (want.foreground < 0 && pen->foreground >= 0)));
+    }
+    Cell_style now = reset ? Cell_style{} : *pen;
+    std::array<const std::string*, 7> pieces{};
+    std::size_t count = 0;
+    auto add = [&](const std::string& piece) {
+        if (!piece.empty()) {
+            pieces[count++] = &piece;
+        }
+    };
     if (reset) {
-        pieces.push_back(merged_reset_);
+        add(merged_reset_);
         if (!unicode_) {
-            alternate_ = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
+            state_.alternate = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
         }
     }
-    auto turn_on = [&](bool wanted, bool& on, const std::string& text) {
+    auto turn_on = [&](bool wanted, bool on, const std::string& piece) {
         if (wanted && !on) {
-            pieces.push_back(text);
-            on = true;
+            add(piece);
         }
     };
     turn_on(want.bold, now.bold, strings_.bold);
     turn_on(want.underline, now.underline, strings_.underline);
     turn_on(want.reverse, now.reverse, strings_.reverse);
     turn_on(want.blink, now.blink, strings_.blink);
+    now.bold = now.bold || want.bold;
+    now.underline = now.underline || want.underline;
+    now.reverse = now.reverse || want.reverse;
+    now.blink = now.blink || want.blink;
     if (want.foreground >= 0 && now.foreground != want.foreground) {
-        pieces.push_back(strings_.foreground[static_cast<std::size_t>(want.foreground)]);
+        add(strings_.foreground[static_cast<std::size_t>(want.foreground)]);
         now.foreground = want.foreground;
     }
     if (want.background >= 0 && now.background != want.background) {
-        pieces.push_back(strings_.background[static_cast<std::size_t>(want.background)]);
+        add(strings_.background[static_cast<std::size_t>(want.background)]);
         now.background = want.background;
     }
-    pen_ = now;
-    return joined(pieces);
+    pen = now;
+    append_joined(text, std::span(pieces.data(), count));
 }
 
-std::string Screen_writer::glyph_text(const Look& look) {
-    std::string text;
+void Screen_writer::glyph_text(std::string& text, const Look& look) {
     if (unicode_) {
         append_utf8(text, look.glyph);
-        return text;
+        return;
     }
     bool wants_alternate = (look.glyph & alternate_glyph) != 0;
-    if (alternate_ != wants_alternate) {
+    if (state_.alternate != wants_alternate) {
         text += wants_alternate ? strings_.alternate_on : strings_.alternate_off;
-        alternate_ = wants_alternate;
+        state_.alternate = wants_alternate;
     }
     char letter = static_cast<char>(look.glyph & 0x7F);
     text += wants_alternate ? strings_.alternate_glyphs[static_cast<std::size_t>(letter)] : letter;
-    return text;
 }
 
-std::string Screen_writer::move_to(int row, int column) {
-    if (cursor_ && !cursor_->wrap_pending && cursor_->row == row && cursor_->column == column) {
-        return "";
+void Screen_writer::move_to(std::string& text, int row, int column) {
+    std::optional<Cursor>& cursor = state_.cursor;
+    if (cursor && !cursor->wrap_pending && cursor->row == row && cursor->column == column) {
+        return;
     }
-    std::string best = strings_.move_to(row, column);
-    std::optional<Cursor> from = cursor_;
-    cursor_ = Cursor{row, column, false};
+    std::optional<Cursor> from = cursor;
+    cursor = Cursor{row, column, false};
     if (!from) {
-        return best;
+        strings_.move_to.append_to(text, row, column);
+        return;
     }
+    // The ways are weighed by their sizes, and only the shortest is made.
     const Cursor at = *from;
-    auto consider = [&best](const std::string& way) {
-        if (!way.empty() && way.size() < best.size()) {
-            best = way;
+    enum class Way { address, from_line_start, right, write_again };
+    Way way = Way::address;
+    std::size_t best = strings_.move_to.length(row, column);
+    auto consider = [&best, &way](Way other, std::size_t size) {
+        if (size > 0 && size < best) {
+            best = size;
+            way = other;
         }
     };
-    auto right = [this](int columns) {
-        return columns > 0 && strings_.move_right ? strings_.move_right(columns) : std::string();
+    auto right_length = [this](int columns) {
+        return columns > 0 && strings_.move_right ? strings_.move_right.length(columns)
+                                                  : std::size_t{0};
     };
     // Back to the start of the row, down, and along.
     if (row >= at.row && !strings_.line_start.empty() &&
         (row == at.row || !strings_.line_feed.empty())) {
-        std::string way = strings_.line_start;
-        for (int down = at.row; down < row; ++down) {
-            way += strings_.line_feed;
-        }
-        std::string along = right(column);
-        if (column == 0 || !along.empty()) {
-            consider(way + along);
+        std::size_t along = right_length(column);
+        if (column == 0 || along > 0) {
+            consider(Way::from_line_start,
+                     strings_.line_start.size() +
+                         static_cast<std::size_t>(row - at.row) * strings_.line_feed.size() +
+                         along);
         }
     }
+    std::string again;
     if (!at.wrap_pending && row == at.row && column > at.column) {
-        consider(right(column - at.column));
+        consider(Way::right, right_length(column - at.column));
         // Or write again what the cells in between show already, in the pen in force.
         int picture_row = row - top_;
         bool in_picture = picture_row >= 0 && picture_row < screen_rows && at.column >= left_ &&
                           column <= left_ + screen_columns;
         if (in_picture && column - at.column <= longest_rewrite) {
-            std::string again;
-            std::optional<bool> alternate = alternate_;
+            std::optional<bool> alternate = state_.alternate;
             bool writable = true;
             for (int between = at.column; between < column && writable; ++between) {
-                const std::optional<Look>& shown = shown_[static_cast<std::size_t>(
-                    picture_row * screen_columns + between - left_)];
-                writable = shown && pen_shows(*shown) &&
-                           (unicode_ || alternate == ((shown->glyph & alternate_glyph) != 0));
+                const Look& shown = drawn()[static_cast<std::size_t>(picture_row * screen_columns +
+                                                                     between - left_)];
+                writable = shown.known() && pen_shows(shown) &&
+                           (unicode_ || alternate == ((shown.glyph & alternate_glyph) != 0));
                 if (writable) {
-                    again += glyph_text(*shown);
+                    glyph_text(again, shown);
                 }
             }
-            alternate_ = alternate;  // measuring must not change what is in force
+            state_.alternate = alternate;  // measuring must not change what is in force
             if (writable) {
-                consider(again);
+                consider(Way::write_again, again.size());
             }
         }
     }
-    return best;
+    switch (way) {
+        case Way::address:
+            strings_.move_to.append_to(text, row, column);
+            break;
+        case Way::from_line_start:
+            text += strings_.line_start;
+            for (int down = at.row; down < row; ++down) {
+                text += strings_.line_feed;
+            }
+            if (column > 0) {
+                strings_.move_right.append_to(text, column);
+            }
+            break;
+        case Way::right:
+            strings_.move_right.append_to(text, column - at.column);
+            break;
+        case Way::write_again:
+            text += again;
+            break;
+    }
 }
 
-std::string Screen_writer::write_look(int row, int column, const Look& look) {
+void Screen_writer::write_look(std::string& text, int row, int column, const Look& look) {
     int window_row = top_ + row;
     int window_column = left_ + column;
-    std::string text = move_to(window_row, window_column);
-    text += pen_for(look);
-    text += glyph_text(look);
+    move_to(text, window_row, window_column);
+    pen_for(text, look);
+    glyph_text(text, look);
     int next = window_column + 1;
+    std::optional<Cursor>& cursor = state_.cursor;
     if (next < columns_) {
-        cursor_ = Cursor{window_row, next, false};
+        cursor = Cursor{window_row, next, false};
     } else if (!strings_.auto_margins) {
-        cursor_ = Cursor{window_row, columns_ - 1, false};
+        cursor = Cursor{window_row, columns_ - 1, false};
     } else if (strings_.late_wrap) {
-        cursor_ = Cursor{window_row, columns_ - 1, true};
+        cursor = Cursor{window_row, columns_ - 1, true};
     } else {
-        cursor_.reset();
+        cursor.reset();
     }
-    return text;
 }
 
 // --- Whole pictures -----------------------------------------------------------------------------
 
-std::string Screen_writer::clear_window() {
-    std::string text = strings_.reset;
-    pen_ = Cell_style{};
-    alternate_ = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
+void Screen_writer::clear_window(std::string& text) {
+    text += strings_.reset;
+    state_.pen = Cell_style{};
+    state_.alternate = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
     int filled = -1;
     if (margin_background_ >= 0 && strings_.back_colour_erase) {
         text += strings_.background[static_cast<std::size_t>(margin_background_)];
-        pen_->background = margin_background_;
+        state_.pen->background = static_cast<std::int8_t>(margin_background_);
         filled = margin_background_;
     }
     text += strings_.clear_all;
-    cursor_ = Cursor{};
-    shown_.fill(blank_look(filled));
+    state_.cursor = Cursor{};
+    drawn().fill(blank_look(filled));
     if (filled != margin_background_) {
-        text += paint_margin();
+        paint_margin(text);
     }
-    return text;
 }
 
-std::string Screen_writer::paint_margin() {
-    std::string text;
+void Screen_writer::paint_margin(std::string& text) {
     Look margin = blank_look(margin_background_);
     auto paint = [&](int row, int from, int to) {
         if (!strings_.late_wrap && strings_.auto_margins && row == rows_ - 1 && to == columns_) {
             --to;  // the bottom right cell would scroll the window
         }
-        for (int column = from; column < to; ++column) {
-            if (column == from) {
-                text += move_to(row, column);
-                text += pen_for(margin);
-            }
-            text += ' ';
+        if (to <= from) {
+            return;
         }
-        if (to > from) {
-            cursor_ = to < columns_ ? Cursor{row, to, false} : std::optional<Cursor>();
-        }
+        move_to(text, row, from);
+        pen_for(text, margin);
+        text.append(static_cast<std::size_t>(to - from), ' ');
+        state_.cursor = to < columns_ ? Cursor{row, to, false} : std::optional<Cursor>();
     };
     for (int row = 0; row < rows_; ++row) {
         if (row < top_ || row >= top_ + screen_rows) {
@@ -329,78 +365,109 @@ std::string Screen_writer::paint_margin() {
             paint(row, left_ + screen_columns, columns_);
         }
     }
-    return text;
 }
 
 std::string Screen_writer::redraw(std::span<const std::uint16_t, screen_cells> cells) {
-    std::string text = clear_window();
-    return text + update(cells);
+    // Nothing to weigh a cleared window against: the window is cleared.
+    std::string text;
+    clear_window(text);
+    changes_to(text, cells);
+    return text;
 }
 
 std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> cells) {
     // Where most of the picture changes (a page turn), clearing the window and sending only what
-    // is not blank may be shorter than changing cell by cell.
-    Screen_writer afresh = *this;
-    std::string changes = changes_to(cells);
-    if (changes.size() > longest_change_kept) {
-        std::string whole = afresh.clear_window();
-        whole += afresh.changes_to(cells);
-        if (whole.size() < changes.size()) {
-            *this = std::move(afresh);
-            return whole;
-        }
+    // is not blank may be shorter than changing cell by cell. The cells each way must send are
+    // counted first (a changed cell that is now blank may be erased with others, so it is not
+    // counted for changing cell by cell); only where the counts are close are both ways made and
+    // their sizes compared.
+    int filled = margin_background_ >= 0 && strings_.back_colour_erase ? margin_background_ : -1;
+    const Look cleared = blank_look(filled);
+    int differing = 0;
+    int not_cleared = filled == margin_background_ ? 0 : columns_ * rows_ - screen_cells;
+    const Picture& shown = drawn();
+    for (std::size_t at = 0; at < screen_cells; ++at) {
+        Look look = look_of(cells[at]);
+        differing += shown[at] != look && !look.blank ? 1 : 0;
+        not_cleared += look != cleared ? 1 : 0;
     }
+    if (differing >= clearing_worth && not_cleared * 10 < differing * 8) {
+        std::string whole;
+        clear_window(whole);
+        changes_to(whole, cells);
+        return whole;
+    }
+    Drawing_state before = state_;
+    std::string changes;
+    changes_to(changes, cells);
+    if (changes.size() <= longest_change_kept) {
+        return changes;
+    }
+    // Close: the cleared window is drawn on the other picture, which then becomes what the
+    // terminal shows if it wins.
+    Drawing_state after_changes = state_;
+    std::size_t changed = drawing_on_;
+    state_ = before;
+    drawing_on_ = 1 - changed;
+    std::string whole;
+    clear_window(whole);
+    changes_to(whole, cells);
+    if (whole.size() < changes.size()) {
+        return whole;
+    }
+    state_ = after_changes;
+    drawing_on_ = changed;
     return changes;
 }
 
-std::string Screen_writer::changes_to(std::span<const std::uint16_t, screen_cells> cells) {
-    std::array<Look, screen_cells> wanted;
-    for (std::size_t at = 0; at < wanted.size(); ++at) {
-        wanted[at] = look_of(cells[at]);
-    }
+void Screen_writer::changes_to(std::string& text,
+                               std::span<const std::uint16_t, screen_cells> cells) {
+    Picture& shown = drawn();
+    auto wanted = [&](std::size_t at) { return look_of(cells[at]); };
     // From where on the picture is all blank, in one background.
-    std::size_t blank_after = wanted.size();
-    if (wanted.back().blank) {
-        while (blank_after > 0 && wanted[blank_after - 1] == wanted.back()) {
+    const Look last = wanted(screen_cells - 1);
+    std::size_t blank_after = screen_cells;
+    if (last.blank) {
+        while (blank_after > 0 && wanted(blank_after - 1) == last) {
             --blank_after;
         }
     }
     auto differing_from = [&](std::size_t from, std::size_t to) {
         int differing = 0;
         for (std::size_t at = from; at < to; ++at) {
-            differing += shown_[at] != wanted[at] ? 1 : 0;
+            differing += shown[at] != wanted(at) ? 1 : 0;
         }
         return differing;
     };
-    std::string text;
     bool rest_weighed = false;
     for (int row = 0; row < screen_rows; ++row) {
         std::size_t first = static_cast<std::size_t>(row * screen_columns);
         std::size_t end = first + screen_columns;
         // From where on the row is all blank, in one background.
         std::size_t blank_from = end;
-        if (wanted[end - 1].blank) {
-            while (blank_from > first && wanted[blank_from - 1] == wanted[end - 1]) {
+        const Look row_end = wanted(end - 1);
+        if (row_end.blank) {
+            while (blank_from > first && wanted(blank_from - 1) == row_end) {
                 --blank_from;
             }
         }
         bool ending_weighed = false;
         for (std::size_t at = first; at < end; ++at) {
-            const Look& look = wanted[at];
-            if (shown_[at] == look) {
+            const Look look = wanted(at);
+            if (shown[at] == look) {
                 continue;
             }
             int column = static_cast<int>(at - first);
             if (at >= blank_after && !rest_weighed) {
                 rest_weighed = true;
                 if (erasable(look, Erase::to_end_of_window) &&
-                    differing_from(at, wanted.size()) >=
+                    differing_from(at, screen_cells) >=
                         static_cast<int>(strings_.clear_to_end_of_window.size())) {
-                    text += move_to(top_ + row, left_ + column);
-                    text += pen_for(look);
+                    move_to(text, top_ + row, left_ + column);
+                    pen_for(text, look);
                     text += strings_.clear_to_end_of_window;
-                    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(at), shown_.end(), look);
-                    return text;
+                    std::fill(shown.begin() + static_cast<std::ptrdiff_t>(at), shown.end(), look);
+                    return;
                 }
             }
             if (at >= blank_from && !ending_weighed) {
@@ -408,11 +475,11 @@ std::string Screen_writer::changes_to(std::span<const std::uint16_t, screen_cell
                 if (erasable(look, Erase::to_end_of_line) &&
                     differing_from(at, end) >=
                         static_cast<int>(strings_.clear_to_end_of_line.size())) {
-                    text += move_to(top_ + row, left_ + column);
-                    text += pen_for(look);
+                    move_to(text, top_ + row, left_ + column);
+                    pen_for(text, look);
                     text += strings_.clear_to_end_of_line;
-                    std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(at),
-                              shown_.begin() + static_cast<std::ptrdiff_t>(end), look);
+                    std::fill(shown.begin() + static_cast<std::ptrdiff_t>(at),
+                              shown.begin() + static_cast<std::ptrdiff_t>(end), look);
                     break;
                 }
             }
@@ -420,20 +487,19 @@ std::string Screen_writer::changes_to(std::span<const std::uint16_t, screen_cell
             if (bottom_right && strings_.auto_margins && !strings_.late_wrap) {
                 continue;  // writing it would scroll the window
             }
-            text += write_look(row, column, look);
-            shown_[at] = look;
+            write_look(text, row, column, look);
+            shown[at] = look;
         }
     }
-    return text;
 }
 
 std::string Screen_writer::notice(const std::vector<std::string>& lines) {
     std::string text = strings_.reset;
-    pen_ = Cell_style{};
-    alternate_ = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
+    state_.pen = Cell_style{};
+    state_.alternate = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
     text += strings_.clear_all;
-    cursor_ = Cursor{};
-    shown_.fill(std::nullopt);
+    state_.cursor = Cursor{};
+    drawn().fill(Look{});
     int count = static_cast<int>(lines.size());
     int top = std::max(0, (rows_ - count) / 2);
     for (int line = 0; line < count && top + line < rows_; ++line) {
@@ -448,14 +514,14 @@ std::string Screen_writer::notice(const std::vector<std::string>& lines) {
         }
         int width = static_cast<int>(shown.size());
         int left = std::max(0, (columns_ - width) / 2);
-        text += move_to(top + line, left);
-        if (!unicode_ && alternate_ != false) {
+        move_to(text, top + line, left);
+        if (!unicode_ && state_.alternate != false) {
             text += strings_.alternate_off;
-            alternate_ = false;
+            state_.alternate = false;
         }
         text += shown;
-        cursor_ = left + width < columns_ ? Cursor{top + line, left + width, false}
-                                          : std::optional<Cursor>();
+        state_.cursor = left + width < columns_ ? Cursor{top + line, left + width, false}
+                                                : std::optional<Cursor>();
     }
     return text;
 }

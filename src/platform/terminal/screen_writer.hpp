@@ -39,33 +39,45 @@ class Screen_writer {
     std::string notice(const std::vector<std::string>& lines);
 
   private:
+    // How one cell looks on the terminal: 8 bytes, for the writer keeps two pictures of them.
     struct Look {
-        std::uint32_t glyph = 0;  // a Unicode character, or alternate_glyph plus its letter
-        Cell_style style;         // a blank's foreground, bold and blink are cleared: unseen
+        std::uint32_t glyph = unknown_glyph;  // Unicode, or alternate_glyph plus its letter
+        Cell_style style;  // a blank's foreground, bold and blink are cleared: unseen
         bool blank = false;
 
+        bool known() const { return glyph != unknown_glyph; }
         friend bool operator==(const Look&, const Look&) = default;
     };
+    static_assert(sizeof(Look) <= 8);
+    using Picture = std::array<Look, screen_cells>;
     struct Cursor {
         int row = 0;
         int column = 0;
         bool wrap_pending = false;  // written in the last column, not yet moved on
     };
+    // What the terminal has in force besides its cells; nothing where unknown.
+    struct Drawing_state {
+        std::optional<Cell_style> pen;
+        std::optional<bool> alternate;  // whether the alternate set is in force
+        std::optional<Cursor> cursor;
+    };
     static constexpr std::uint32_t alternate_glyph = 0x80000000u;
+    static constexpr std::uint32_t unknown_glyph = 0xFFFFFFFFu;
 
     Look look_of(std::uint16_t cell) const;
     Look blank_look(int background) const;
-    std::string clear_window();
-    std::string paint_margin();
+    void clear_window(std::string& text);
+    void paint_margin(std::string& text);
     enum class Erase { to_end_of_line, to_end_of_window };
 
-    std::string changes_to(std::span<const std::uint16_t, screen_cells> cells);
-    std::string move_to(int row, int column);
-    std::string pen_for(const Look& look);
-    std::string glyph_text(const Look& look);
-    std::string write_look(int row, int column, const Look& look);
+    void changes_to(std::string& text, std::span<const std::uint16_t, screen_cells> cells);
+    void move_to(std::string& text, int row, int column);
+    void pen_for(std::string& text, const Look& look);
+    void glyph_text(std::string& text, const Look& look);
+    void write_look(std::string& text, int row, int column, const Look& look);
     bool erasable(const Look& look, Erase erase) const;
     bool pen_shows(const Look& look) const;
+    Picture& drawn() { return pictures_[drawing_on_]; }
 
     Terminal_strings strings_;
     Cell_palette palette_;
@@ -73,15 +85,25 @@ class Screen_writer {
     std::string merged_reset_;  // the reset as parameters an SGR can share, or ""
     bool reset_ends_alternate_ = false;
     int margin_background_ = -1;
+    // Each attribute's looks and each character's glyph, worked out once.
+    struct Attribute_looks {
+        Cell_style written;           // of a character that shows
+        Cell_style blank;             // of a blank
+        bool blank_possible = false;  // a space shows as a blank: no underline or reverse
+        bool invisible = false;
+    };
+    std::array<Attribute_looks, 256> attribute_looks_{};
+    std::array<std::uint32_t, 256> glyphs_{};
 
     int columns_ = screen_columns;
     int rows_ = screen_rows;
     int left_ = 0;  // where the picture starts in the window
     int top_ = 0;
-    std::array<std::optional<Look>, screen_cells> shown_{};  // nothing where unknown
-    std::optional<Cell_style> pen_;
-    std::optional<bool> alternate_;  // whether the alternate set is in force
-    std::optional<Cursor> cursor_;
+    // What the terminal shows, and a second picture for weighing a cleared window against it:
+    // sending draws on the one `drawing_on_` names, which is then what the terminal shows.
+    std::array<Picture, 2> pictures_{};
+    std::size_t drawing_on_ = 0;
+    Drawing_state state_;
 };
 
 }  // namespace fenmoor

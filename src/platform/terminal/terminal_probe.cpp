@@ -86,13 +86,15 @@ Terminal_strings drawing_strings(int colours) {
         }
     }
     std::string cursor_pattern = capability("cup");
-    strings.move_to = [cursor_pattern](int row, int column) {
+    // Formatted through the description once here, so that each move after is not.
+    strings.move_to = Parameter_string([cursor_pattern](int row, int column) {
         return with_parameters(cursor_pattern, row, column);
-    };
+    });
     std::string right_pattern = capability("cuf");
-    strings.move_right = [right_pattern](int count) {
-        return with_parameters(right_pattern, count);
-    };
+    if (!right_pattern.empty()) {
+        strings.move_right = Parameter_string(
+            [right_pattern](int count, int) { return with_parameters(right_pattern, count); });
+    }
     strings.back_colour_erase = flag("bce");
     strings.auto_margins = flag("am");
     strings.late_wrap = flag("xenl");

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
+
+#include "platform/terminal/parameter_string.hpp"
 
 namespace fenmoor {
 
@@ -27,9 +28,10 @@ struct Terminal_strings {
     // horizontal line), 0 where it has none.
     std::array<char, 128> alternate_glyphs{};
     // The cursor to a row and column of the window, both from 0.
-    std::function<std::string(int row, int column)> move_to;
-    // The cursor that many columns to the right; "" when the terminal cannot.
-    std::function<std::string(int columns)> move_right;
+    Parameter_string move_to;
+    // The cursor that many columns to the right (the second number unused); "" when the
+    // terminal cannot.
+    Parameter_string move_right;
     bool back_colour_erase = false;  // clearing fills with the background colour in force
     bool auto_margins = true;        // writing the last column moves the cursor on
     bool late_wrap = true;           // ... only when the next character comes

@@ -21,10 +21,13 @@ constexpr int black = 0, red = 1, green = 2, yellow = 3, blue = 4, magenta = 5, 
               bright = 8;
 
 constexpr Cell_style colours(int foreground, int background) {
-    return Cell_style{.foreground = foreground, .background = background};
+    return Cell_style{.foreground = static_cast<std::int8_t>(foreground),
+                      .background = static_cast<std::int8_t>(background)};
 }
 constexpr Cell_style bold_colours(int foreground, int background) {
-    return Cell_style{.foreground = foreground, .background = background, .bold = true};
+    return Cell_style{.foreground = static_cast<std::int8_t>(foreground),
+                      .background = static_cast<std::int8_t>(background),
+                      .bold = true};
 }
 constexpr Cell_style blinking(Cell_style style) {
     style.blink = true;

@@ -215,7 +215,7 @@ class Reader(unittest.TestCase):
                                            ["1b", "4f", "48"])):
                     session.send_bytes(down)  # Down: the doors, the first selected
                     session.send_bytes(enter)  # Enter or PgDn: through it
-                    session.wait_for_text("SETTING OUT")
+                    session.wait_for_text("I left the last gate open")
                     session.send_bytes(back)  # PgUp or Home: back to the start page
                     session.wait_for_text("F E N M O O R")
                 self.assertNotIn("Press ESC to continue reading,", session.text())

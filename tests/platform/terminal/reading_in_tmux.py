@@ -42,12 +42,12 @@ START = Page("start", 1, "F E N M O O R",
              (Door("road", 4, 49), Door("wings", 8, 32), Door("peat-smoke", 18, 43),
               Door("weather", 24, 72)),
              "At the Moor's Foot, Looking East")
-CAUSEWAY = Page("causeway", 2, "SETTING OUT",
-                (Door("eastward", 14, 23), Door("yellow", 15, 53), Door("sky", 17, 29)),
+CAUSEWAY = Page("causeway", 2, "I left the last gate open",
+                (Door("eastward", 15, 43), Door("yellow", 18, 28), Door("key", 21, 18)),
                 "Setting Out on the Causeway at Dusk")
 ROAD_UNDER = Page("where-the-road-goes-under", 2, "A mile out, the causeway started to go under.",
-                  (Door("number", 14, 46), Door("coal", 15, 33),
-                   Door("ahead", 18, 26), Door("into", 21, 40)),
+                  (Door("pointing", 10, 42), Door("keeping", 12, 14),
+                   Door("stranger's", 14, 31), Door("bells", 17, 35)),
                   "A Mile Out, the Stones Go Under")
 WINGS = Page("wings", 1, "W I N G S",
              (Door("under", 13, 14), Door("thickens", 17, 44), Door("falling", 24, 34)),
