@@ -49,8 +49,8 @@ Terminal_strings ansi_strings(bool back_colour_erase, bool late_wrap, int colour
     strings.move_to = Parameter_string([](int row, int column) {
         return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
     });
-    strings.move_right = Parameter_string(
-        [](int columns, int) { return "\x1b[" + std::to_string(columns) + "C"; });
+    strings.move_right =
+        Parameter_string([](int columns, int) { return "\x1b[" + std::to_string(columns) + "C"; });
     strings.back_colour_erase = back_colour_erase;
     strings.auto_margins = true;
     strings.late_wrap = late_wrap;
