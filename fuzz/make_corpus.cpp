@@ -142,12 +142,10 @@ void reader_corpus(const std::filesystem::path& folder) {
     bad.colour_file = "\x11\x60";
     seed("bad_files", bad);
 
-    const fuzz::Display displays[] = {fuzz::Display::monochrome, fuzz::Display::forty_columns,
-                                      fuzz::Display::colour_in_forty_column_mode};
     int d = 0;
-    for (fuzz::Display display : displays) {
+    for (int kind = 1; kind < fuzz::display_kinds; ++kind) {
         Reader_input input = files;
-        input.display = display;
+        input.display = static_cast<fuzz::Display>(kind);
         input.snow_check = d % 2 == 0;
         seed(numbered("display", d++), input);
     }

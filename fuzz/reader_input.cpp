@@ -6,6 +6,7 @@ namespace fenmoor::fuzz {
 namespace {
 
 constexpr unsigned display_bits = 0x03;
+constexpr unsigned display_high_bit = 0x80;  // the display's third bit
 constexpr unsigned snow_bit = 0x04;
 constexpr unsigned allocation_bit = 0x08;
 constexpr unsigned story_bit = 0x10;
@@ -48,7 +49,8 @@ class Reader_of_bytes {
 }  // namespace
 
 std::string encode(const Reader_input& input) {
-    unsigned flags = static_cast<unsigned>(input.display);
+    const auto display = static_cast<unsigned>(input.display);
+    unsigned flags = (display & display_bits) | ((display & 0x04) != 0 ? display_high_bit : 0u);
     flags |= input.snow_check ? snow_bit : 0u;
     flags |= input.allocation_fails ? allocation_bit : 0u;
     flags |= input.story ? story_bit : 0u;
@@ -70,7 +72,8 @@ Reader_input decode(std::span<const std::uint8_t> bytes) {
     Reader_of_bytes in(bytes);
     Reader_input input;
     const std::uint8_t flags = in.byte();
-    input.display = static_cast<Display>(flags & display_bits);
+    input.display = static_cast<Display>((flags & display_bits) |
+                                         ((flags & display_high_bit) != 0 ? 0x04u : 0u));
     input.snow_check = (flags & snow_bit) != 0;
     input.allocation_fails = (flags & allocation_bit) != 0;
     const int operation = in.byte() % (operation_count + 1);

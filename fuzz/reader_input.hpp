@@ -12,12 +12,18 @@
 
 namespace fenmoor::fuzz {
 
+// Every display the machine knows, as equipment bits and the mode in force at start.
 enum class Display : std::uint8_t {
     colour,
     monochrome,
     forty_columns,
-    colour_in_forty_column_mode
+    colour_in_forty_column_mode,
+    colour_in_black_and_white_mode,  // mode 2 on a colour adapter
+    monochrome_bits_in_mode_2,       // a colour adapter that the equipment word calls monochrome
+    monochrome_bits_in_mode_3,
+    no_display_bits,  // the equipment word names no display at all
 };
+inline constexpr int display_kinds = 8;
 
 // The files a fault can be injected on, in the order of the fault's file byte.
 inline constexpr const char* fault_files[] = {"marshlnd.htx", "reed.cfg", "bookmark.dat"};
@@ -38,10 +44,10 @@ struct Reader_input {
     std::string keys;
 };
 
-// Bytes: flags, fault operation (0 none, else 1 + File_operation), fault file, then the story,
-// colour and bookmark files that the flags say are there, each as a two-byte little-endian
-// length and its bytes; everything after them is keys. Any bytes decode: lengths are cut to
-// what is left, values are taken modulo their range.
+// Bytes: flags (the display in bits 0, 1 and 7), fault operation (0 none, else 1 + File_operation),
+// fault file, then the story, colour and bookmark files that the flags say are there, each as a
+// two-byte little-endian length and its bytes; everything after them is keys. Any bytes decode:
+// lengths are cut to what is left, values are taken modulo their range.
 std::string encode(const Reader_input& input);
 Reader_input decode(std::span<const std::uint8_t> bytes);
 

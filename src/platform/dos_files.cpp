@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr mode_t new_file_mode = 0666;    // before the umask, as an ordinary created file
 constexpr mode_t permission_bits = 0777;  // read, write and run for owner, group and others
+// How long a reader waits for another to finish with a file, and how often it looks.
+constexpr int lock_tries = 300;
+constexpr long lock_pause_ns = 10'000'000;
 
 // Opens `path` for reading without waiting: a named pipe with no writer would block an ordinary
 // open, so the open does not wait, and anything but a regular file is refused.
@@ -82,6 +86,9 @@ bool write_all(int descriptor, const unsigned char* bytes, std::size_t count) {
             continue;
         }
         if (put <= 0) {
+            if (put == 0) {
+                errno = ENOSPC;  // took nothing and said nothing: the disk is full
+            }
             return false;
         }
         bytes += put;
@@ -184,6 +191,35 @@ bool copy_in_place(const std::string& source, const std::string& target, mode_t 
     return put_in_place(descriptor, temporary, target);
 }
 
+// Why no new file can be made in `folder`, naming the folder: the file itself may be writable
+// while the folder it stands in is not.
+std::string describe_folder_failure(const std::string& folder) {
+    const int error = errno;
+    char* absolute = ::realpath(folder.c_str(), nullptr);
+    const std::string shown = absolute != nullptr ? absolute : folder;
+    std::free(absolute);
+    return "no file can be made in the folder " + shown + ": " + std::strerror(error);
+}
+
+std::string lock_name_of(const std::string& name) {
+    return "." + name + ".lock";
+}
+
+// A lock file left by a run that was killed while it held it: removed when no one holds it.
+void remove_unheld_lock(const std::string& path) {
+    int descriptor =
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid() && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(path.c_str());
+    }
+    ::close(descriptor);
+}
+
 }  // namespace
 
 bool is_bare_file_name(const char* name) {
@@ -199,6 +235,9 @@ bool is_bare_file_name(const char* name) {
 Dos_files::Dos_files(std::string directory) : directory_(std::move(directory)) {}
 
 Dos_files::~Dos_files() {
+    while (!locks_.empty()) {
+        unlock(locks_.begin()->first);
+    }
     // Anything still open at the end was never closed successfully: drop unfinished saves.
     for (auto& [handle, file] : open_) {
         ::close(file.descriptor);
@@ -214,10 +253,21 @@ std::string Dos_files::path_of(const std::string& name) const {
 
 int Dos_files::exists(const char* name) {
     struct stat status {};
-    if (!is_bare_file_name(name) || ::stat(path_of(name).c_str(), &status) != 0) {
+    if (!is_bare_file_name(name)) {
+        return -1;
+    }
+    if (::stat(path_of(name).c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         return -1;
     }
     return 0;
+}
+
+void Dos_files::failed(const std::string& name, std::string reason) {
+    failed_saves_[name] = Save_failure{std::move(reason)};
+}
+
+void Dos_files::failed_with_errno(const std::string& name) {
+    failed(name, std::strerror(errno));
 }
 
 int Dos_files::open_for_reading(const char* name) {
@@ -230,7 +280,7 @@ int Dos_files::open_for_reading(const char* name) {
         return -1;
     }
     int handle = next_handle_++;
-    open_[handle] = Open_file{descriptor, name, "", "", false, false};
+    open_[handle] = Open_file{descriptor, name, "", "", false};
     return handle;
 }
 
@@ -240,30 +290,40 @@ int Dos_files::open_for_writing(const char* name) {
     }
     std::optional<std::string> target = link_target(path_of(name));
     if (!target) {
+        failed(name, errno == EPERM ? "it is a link that another user made in a shared folder"
+                                    : std::strerror(errno));
         return -1;
     }
     std::optional<struct stat> earlier;
     struct stat status {};
     if (::stat(target->c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode) || !may_replace(*target, status)) {
+        if (!S_ISREG(status.st_mode)) {
+            failed(name, "it is not a regular file");
+            return -1;
+        }
+        if (!may_replace(*target, status)) {
+            failed(name, "it is write-protected");
             return -1;
         }
         earlier = status;
     } else if (errno != ENOENT) {
+        failed_with_errno(name);
         return -1;
     }
     std::string temporary;
     int descriptor = make_temporary(*target, temporary);
     if (descriptor < 0) {
+        failed(name, describe_folder_failure(folder_of(*target)));
         return -1;
     }
     if (!take_mode(descriptor, earlier)) {
+        failed_with_errno(name);
         ::close(descriptor);
         ::unlink(temporary.c_str());
         return -1;
     }
     int handle = next_handle_++;
-    open_[handle] = Open_file{descriptor, name, temporary, *target, false, false};
+    open_[handle] = Open_file{descriptor, name, temporary, *target, false};
     return handle;
 }
 
@@ -296,25 +356,13 @@ int Dos_files::write(int handle, const void* buffer, std::uint16_t count) {
     if (file == open_.end() || file->second.temporary_path.empty()) {
         return -1;
     }
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    int total = 0;
-    while (total < count) {
-        ssize_t put = ::write(file->second.descriptor, bytes + total,
-                              static_cast<std::size_t>(count - total));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            if (total > 0) {
-                file->second.incomplete = true;
-                return total;
-            }
-            file->second.write_failed = true;
-            return -1;
-        }
-        total += static_cast<int>(put);
+    if (!write_all(file->second.descriptor, static_cast<const unsigned char*>(buffer), count)) {
+        // A disk that took only part of the bytes is as full as one that took none.
+        failed_with_errno(file->second.name);
+        file->second.write_failed = true;
+        return -1;
     }
-    return total;
+    return count;
 }
 
 int Dos_files::close(int handle) {
@@ -327,14 +375,21 @@ int Dos_files::close(int handle) {
     if (file.temporary_path.empty()) {
         return ::close(file.descriptor) == 0 ? 0 : -1;
     }
-    if (file.write_failed || file.incomplete) {
+    if (file.write_failed) {
+        // The earlier file stays as it was, and the save did not happen.
         ::close(file.descriptor);
         ::unlink(file.temporary_path.c_str());
-        // A failed write was reported already; a short one is reported here. Either way the
-        // earlier file stays as it was.
-        return file.write_failed ? 0 : -1;
+        if (failed_saves_.count(file.name) == 0) {
+            failed(file.name, "the save was given up");
+        }
+        return -1;
     }
-    return put_in_place(file.descriptor, file.temporary_path, file.target_path) ? 0 : -1;
+    if (!put_in_place(file.descriptor, file.temporary_path, file.target_path)) {
+        failed_with_errno(file.name);
+        return -1;
+    }
+    failed_saves_.erase(file.name);
+    return 0;
 }
 
 std::int32_t Dos_files::length(int handle) {
@@ -354,17 +409,27 @@ int Dos_files::copy_file(const char* name, const char* copy) {
     std::optional<std::string> source = link_target(path_of(name));
     std::optional<std::string> target = link_target(path_of(copy));
     struct stat status {};
-    if (!source || !target || ::stat(source->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    const std::string why = std::string("it could not be kept as ") + copy + " first: ";
+    if (!source || !target || ::stat(source->c_str(), &status) != 0) {
+        failed(name, why + std::strerror(errno));
         return -1;
     }
-    return link_in_place(*source, *target) || copy_in_place(*source, *target, status.st_mode) ? 0
-                                                                                              : -1;
+    if (!S_ISREG(status.st_mode)) {
+        failed(name, why + "it is not a regular file");
+        return -1;
+    }
+    if (!link_in_place(*source, *target) && !copy_in_place(*source, *target, status.st_mode)) {
+        failed(name, why + std::strerror(errno));
+        return -1;
+    }
+    return 0;
 }
 
 void Dos_files::remove_unfinished_saves(const char* name) {
     if (!is_bare_file_name(name)) {
         return;
     }
+    remove_unheld_lock(path_of(lock_name_of(name)));
     std::optional<std::string> target = link_target(path_of(name));
     if (!target) {
         return;
@@ -394,6 +459,55 @@ void Dos_files::remove_unfinished_saves(const char* name) {
         ::close(descriptor);
     }
     ::closedir(listing);
+}
+
+int Dos_files::lock_beside(const char* name) {
+    if (!is_bare_file_name(name)) {
+        return -1;
+    }
+    const std::string path = path_of(lock_name_of(name));
+    for (int tries = 0; tries < lock_tries; ++tries) {
+        // Never through a link: the lock file is this reader's own, made where it stands.
+        int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                                created_file_mode() & 0644);
+        if (descriptor < 0) {
+            return -1;
+        }
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before removes the file as it lets go; a lock on a removed file is
+            // no lock, so the one that stands under the name must be the one locked.
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+                held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+                const int lock = next_handle_++;
+                locks_[lock] = descriptor;
+                lock_paths_[lock] = path;
+                return lock;
+            }
+            ::close(descriptor);
+            continue;
+        }
+        ::close(descriptor);
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return -1;
+        }
+        const timespec pause{0, lock_pause_ns};
+        ::nanosleep(&pause, nullptr);
+    }
+    return -1;
+}
+
+void Dos_files::unlock(int lock) {
+    auto held = locks_.find(lock);
+    if (held == locks_.end()) {
+        return;
+    }
+    // Removed while still held, so that no one locks the old file after it is gone.
+    ::unlink(lock_paths_[lock].c_str());
+    ::close(held->second);
+    locks_.erase(held);
+    lock_paths_.erase(lock);
 }
 
 void Dos_files::abandon(int handle) {

@@ -18,7 +18,10 @@ bool unreadable(std::uint16_t cell) {
 }  // namespace
 
 Emulated_pc::Emulated_pc(Display_adapter adapter, std::string directory)
-    : adapter_(adapter), mode_(adapter.video_mode), files_(std::move(directory)) {
+    : Emulated_pc(adapter, std::make_unique<Dos_files>(std::move(directory))) {}
+
+Emulated_pc::Emulated_pc(Display_adapter adapter, std::unique_ptr<File_store> files)
+    : adapter_(adapter), mode_(adapter.video_mode), files_(std::move(files)) {
     colour_memory_.fill(blank_cell);
     monochrome_memory_.fill(blank_cell);
 }
@@ -30,31 +33,45 @@ Emulated_pc::~Emulated_pc() {
 }
 
 int Emulated_pc::file_exists(const char* name) {
-    return files_.exists(name);
+    return files_->exists(name);
 }
 int Emulated_pc::open_for_reading(const char* name) {
-    return files_.open_for_reading(name);
+    return files_->open_for_reading(name);
 }
 int Emulated_pc::open_for_writing(const char* name) {
-    return files_.open_for_writing(name);
+    return files_->open_for_writing(name);
 }
 int Emulated_pc::read_file(int handle, void* buffer, std::uint16_t count) {
-    return files_.read(handle, buffer, count);
+    return files_->read(handle, buffer, count);
 }
 int Emulated_pc::write_file(int handle, const void* buffer, std::uint16_t count) {
-    return files_.write(handle, buffer, count);
+    return files_->write(handle, buffer, count);
 }
 int Emulated_pc::close_file(int handle) {
-    return files_.close(handle);
+    return files_->close(handle);
 }
 std::int32_t Emulated_pc::file_length(int handle) {
-    return files_.length(handle);
+    return files_->length(handle);
 }
 int Emulated_pc::copy_file(const char* name, const char* copy) {
-    return files_.copy_file(name, copy);
+    return files_->copy_file(name, copy);
 }
 void Emulated_pc::remove_unfinished_saves(const char* name) {
-    files_.remove_unfinished_saves(name);
+    files_->remove_unfinished_saves(name);
+}
+int Emulated_pc::lock_file(const char* name) {
+    return files_->lock_beside(name);
+}
+void Emulated_pc::unlock_file(int lock) {
+    files_->unlock(lock);
+}
+
+std::string Emulated_pc::failed_saves_told() const {
+    std::string lines;
+    for (const auto& [name, failure] : failed_saves()) {
+        lines += "fenmoor: " + name + " was not saved: " + failure.reason + "\n";
+    }
+    return lines;
 }
 
 std::uint8_t* Emulated_pc::allocate_far(std::uint16_t size) {
@@ -191,12 +208,15 @@ std::uint8_t Emulated_pc::read_port(std::uint16_t port) {
 }
 
 std::uint16_t* Emulated_pc::cell_for(Far_address address) {
-    std::uint32_t linear = address.linear();
-    if (linear >= colour_start && linear < colour_start + 2 * colour_memory_.size()) {
-        return &colour_memory_[(linear - colour_start) / 2];
+    // One unsigned comparison per adapter: an address below the start wraps round to a large
+    // offset.
+    const std::uint32_t linear = address.linear();
+    if (const std::uint32_t offset = linear - colour_start; offset < 2 * colour_memory_.size()) {
+        return colour_memory_.data() + offset / 2;
     }
-    if (linear >= monochrome_start && linear < monochrome_start + 2 * monochrome_memory_.size()) {
-        return &monochrome_memory_[(linear - monochrome_start) / 2];
+    if (const std::uint32_t offset = linear - monochrome_start;
+        offset < 2 * monochrome_memory_.size()) {
+        return monochrome_memory_.data() + offset / 2;
     }
     return nullptr;
 }

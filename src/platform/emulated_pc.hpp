@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ inline constexpr Display_adapter forty_column_display{1, 1};
 
 class Emulated_pc : public Pc {
   public:
+    // Files in the folder `directory` ("" for the current one).
     Emulated_pc(Display_adapter adapter, std::string directory);
+    // Files in the store given.
+    Emulated_pc(Display_adapter adapter, std::unique_ptr<File_store> files);
     ~Emulated_pc() override;
     Emulated_pc(const Emulated_pc&) = delete;
     Emulated_pc& operator=(const Emulated_pc&) = delete;
@@ -44,6 +48,8 @@ class Emulated_pc : public Pc {
     std::int32_t file_length(int handle) override;
     int copy_file(const char* name, const char* copy) override;
     void remove_unfinished_saves(const char* name) override;
+    int lock_file(const char* name) override;
+    void unlock_file(int lock) override;
 
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void release_far(std::uint8_t* block) override;
@@ -78,9 +84,16 @@ class Emulated_pc : public Pc {
     std::uint64_t cells_written() const { return cells_written_; }
     int far_blocks_held() const { return static_cast<int>(far_blocks_.size()); }
     const std::vector<std::uint8_t>& mode_history() const { return mode_history_; }
+    // The files whose last save failed, with why; a later save of the same file that succeeds
+    // takes it off.
+    const std::map<std::string, File_store::Save_failure>& failed_saves() const {
+        return files_->failed_saves();
+    }
+    // One line for each of them, as standard error tells them when the program ends.
+    std::string failed_saves_told() const;
 
   protected:
-    Dos_files& files() { return files_; }
+    File_store& files() { return *files_; }
 
   private:
     std::uint16_t* cell_for(Far_address address);
@@ -102,7 +115,7 @@ class Emulated_pc : public Pc {
     std::uint64_t cells_written_ = 0;
     std::vector<std::uint8_t*> far_blocks_;
     std::vector<std::uint8_t> mode_history_;
-    Dos_files files_;
+    std::unique_ptr<File_store> files_;
 };
 
 }  // namespace fenmoor

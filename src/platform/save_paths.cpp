@@ -32,6 +32,11 @@ std::string leaf_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool may_follow_link(uid_t link_owner, mode_t folder_mode, uid_t folder_owner, uid_t follower) {
+    const bool shared_folder = (folder_mode & S_ISVTX) != 0 && (folder_mode & S_IWOTH) != 0;
+    return !shared_folder || link_owner == follower || link_owner == folder_owner;
+}
+
 std::optional<std::string> link_target(const std::string& path) {
     std::string at = path;
     for (int hop = 0; hop < most_links; ++hop) {
@@ -45,15 +50,25 @@ std::optional<std::string> link_target(const std::string& path) {
         if (!S_ISLNK(status.st_mode)) {
             return at;
         }
+        struct stat folder {};
+        if (::stat(folder_of(at).c_str(), &folder) != 0) {
+            return std::nullopt;
+        }
+        if (!may_follow_link(status.st_uid, folder.st_mode, folder.st_uid, ::geteuid())) {
+            errno = EPERM;
+            return std::nullopt;
+        }
         std::vector<char> text(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) +
                                1);
         const ssize_t length = ::readlink(at.c_str(), text.data(), text.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) {
+            errno = length < 0 ? errno : ENAMETOOLONG;
             return std::nullopt;
         }
         const std::string points_to(text.data(), static_cast<std::size_t>(length));
         at = points_to.front() == '/' ? points_to : folder_of(at) + "/" + points_to;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 

@@ -23,6 +23,8 @@ constexpr char commands_text[] =
     "Type a door's number to go through it, b to go back, h for the start page, r to read the "
     "page again, s to keep a bookmark, l to list them, j and a number to go to one, ? for help, "
     "q to quit.";
+// The answer to any line that is no command, an empty one too.
+constexpr char what_to_type[] = "Type a door's number, b, h, r, s, l, j and a number, ? or q.";
 constexpr const char* help_text[] = {
     "Fenmoor, a hypertext poem in 106 pages, read line by line.",
     "Each page is followed by its doors, numbered; a page without doors ends its branch.",
@@ -60,9 +62,11 @@ std::string_view listed_word(std::string_view word) {
     return word;
 }
 
-// The door or bookmark a command names, counted from 1, or nothing when it is no number.
+// The door or bookmark a line of digits names, counted from 1, however many digits it has (a
+// number past every page's doors stays past them), or nothing when the line is not all digits.
 std::optional<int> door_number(std::string_view command) {
-    if (command.empty() || command.size() > 3) {
+    constexpr int past_every_door = 1000;
+    if (command.empty()) {
         return std::nullopt;
     }
     int number = 0;
@@ -70,7 +74,7 @@ std::optional<int> door_number(std::string_view command) {
         if (digit < '0' || digit > '9') {
             return std::nullopt;
         }
-        number = number * 10 + (digit - '0');
+        number = std::min(number * 10 + (digit - '0'), past_every_door);
     }
     return number;
 }
@@ -94,19 +98,16 @@ class Plain_reading {
 
     // False when the command ends the reading.
     bool take(std::string_view command) {
-        if (command.empty()) {
-            return true;
-        }
         if (std::optional<int> door = door_number(command)) {
             go_through(*door);
             return true;
         }
-        if (upper_case(static_cast<std::uint8_t>(command[0])) == 'J') {
+        if (!command.empty() && upper_case(static_cast<std::uint8_t>(command[0])) == 'J') {
             jump(trimmed(command.substr(1)));
             return true;
         }
         if (command.size() != 1) {
-            console_.write_line(commands_text);
+            console_.write_line(what_to_type);
             return true;
         }
         switch (upper_case(static_cast<std::uint8_t>(command[0]))) {
@@ -131,7 +132,7 @@ class Plain_reading {
             case 'Q':
                 return false;
             default:
-                console_.write_line(commands_text);
+                console_.write_line(what_to_type);
                 return true;
         }
     }

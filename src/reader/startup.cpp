@@ -49,7 +49,11 @@ void load_story_file(Reader& reader) {
     if (handle < 0) {
         report_story_file_error(reader, opening_piece);
     }
-    auto length = static_cast<std::uint32_t>(pc.file_length(handle));
+    const std::int32_t found_length = pc.file_length(handle);
+    if (found_length < 0) {
+        report_story_file_error(reader, reading_piece);  // the file is there, its length not
+    }
+    auto length = static_cast<std::uint32_t>(found_length);
     if (length >= story_file_limit) {
         refuse_story_file(reader);
     }

@@ -7,8 +7,10 @@
 namespace fenmoor {
 
 inline constexpr int exit_quit = 0;
-// --help or --version could not write its text.
+// --help, --version or plain reading could not write its text.
 inline constexpr int exit_unwritable_output = 1;
+// An option the reader does not know (an argument that begins with "--").
+inline constexpr int exit_unknown_option = 2;
 // The story file is missing, cannot be read or closed, or is not the one the reader was built
 // with.
 inline constexpr int exit_story_file = 3;
@@ -20,5 +22,8 @@ inline constexpr int exit_memory = 4;
 inline constexpr int exit_display = 5;
 // The reader quit after a save it asked for had failed and was not made good.
 inline constexpr int exit_save_failed = 6;
+// The keyboard was lost before a quit: the terminal hung up, its input failed or ended, or the
+// wait for a key failed. A save that had failed still ends with exit_save_failed.
+inline constexpr int exit_input_lost = 7;
 
 }  // namespace fenmoor

@@ -22,7 +22,8 @@ class Pc {
     // --- Files, by bare name in the current directory -------------------------------------
     // Every name is a plain file name ("reed.cfg"), never a path.
 
-    // 0 when the file exists, -1 when it does not. Opens nothing.
+    // 0 when the file exists, -1 when it does not. Opens nothing. A file that cannot even be
+    // looked at counts as existing: its open then fails and is told.
     virtual int file_exists(const char* name) = 0;
     // Opens for reading, binary. A handle of 0 or more, or -1 on failure.
     virtual int open_for_reading(const char* name) = 0;
@@ -33,15 +34,22 @@ class Pc {
     virtual int open_for_writing(const char* name) = 0;
     // The count of bytes read (0 at the end of the file), or -1 on failure.
     virtual int read_file(int handle, void* buffer, std::uint16_t count) = 0;
-    // The count of bytes written, or -1 on failure.
+    // The count of bytes written, or -1 on failure. Writing fewer bytes than asked is a failure.
     virtual int write_file(int handle, const void* buffer, std::uint16_t count) = 0;
-    // 0 on success, -1 on failure. The handle is gone either way.
+    // 0 on success, -1 on failure. The handle is gone either way. For a file opened for writing,
+    // 0 only when the new file is in place: after a failed write the close fails too.
     virtual int close_file(int handle) = 0;
     // Length of an open file in bytes, or -1 when it cannot be had.
     virtual std::int32_t file_length(int handle) = 0;
     // Makes the file `copy` hold what the file `name` holds now, replacing an earlier `copy`;
     // `name` is left as it is. 0 on success, -1 on failure.
     virtual int copy_file(const char* name, const char* copy) = 0;
+    // Takes turns with other readers started in the same folder at reading and replacing the
+    // file `name`: an exclusive lock, held until unlock_file. A lock of 0 or more, or -1 when
+    // none can be had; the caller then goes on without it. Held only over file calls, never
+    // over a wait for a key.
+    virtual int lock_file(const char* name) = 0;
+    virtual void unlock_file(int lock) = 0;
     // Removes what saves of the file `name` left behind when a run was ended in the middle of
     // one. Tells nothing; what cannot be removed stays.
     virtual void remove_unfinished_saves(const char* name) = 0;

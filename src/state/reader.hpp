@@ -47,8 +47,12 @@ struct Reader {
     std::uint16_t bookmarks_asked = 0;
     std::uint16_t bookmark_jump = 0;
 
-    // 1 from a failed load of the bookmark file until a save has kept that file as the backup.
-    std::uint16_t bookmark_file_unread = 0;
+    // 1 once this run knows what the bookmark file held: it read the file whole, found none, or
+    // wrote it. bookmark_file_known then holds the bytes as read (up to 12, and how many), so
+    // that a save can tell whether another reader has changed the file since.
+    std::uint16_t bookmark_file_seen = 0;
+    std::array<std::uint8_t, bookmark_slots> bookmark_file_known{};
+    std::int16_t bookmark_file_known_length = 0;
     // 1 once erasing has left no bookmark, so that the quit offers to save the empty list.
     std::uint16_t bookmarks_erased = 0;
 

@@ -647,7 +647,7 @@ TEST(LoadFailure, TheReportStandsOnTheBottomRowAndTheMenuStaysInPlace) {
 
 TEST(LoadFailure, ANameThatIsADirectoryCannotBeOpened) {
     Test_reader t;
-    std::filesystem::create_directory(t.pc.directory() / bookmark_file_name);
+    t.pc.put_folder(bookmark_file_name);
     t.pc.type("y" + esc + esc);
     EXPECT_TRUE(run_menu(t));
     EXPECT_EQ(t.pc.keys_left(), 0u);

@@ -133,12 +133,25 @@ class Installed_command(unittest.TestCase):
 
     def test_without_a_home_it_says_so_and_makes_nothing(self):
         elsewhere = self.folder("elsewhere")
-        for home in (None, "", "relative-home"):
+        for home, said in ((None, "HOME is not set"), ("", "HOME is not set"),
+                           ("relative-home", "HOME (relative-home) is not an absolute path")):
             with self.subTest(HOME=home):
-                result = self.read_plain(elsewhere, HOME=home)
+                result = run([self.command], elsewhere, self.environment(HOME=home))
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, "")
-                self.assertIn("fenmoor: HOME is not an absolute path", result.stderr)
+                self.assertIn(f"fenmoor: {said}, so there is no folder", result.stderr)
+                self.assertEqual(os.listdir(elsewhere), [])
+
+    def test_plain_reading_needs_no_folder(self):
+        elsewhere, home = self.folder("elsewhere"), self.folder("home")
+        os.chmod(home, 0o500)  # a home where no folder can be made (for all but the administrator)
+        self.addCleanup(os.chmod, home, 0o700)
+        for name, home_setting in (("no HOME", None), ("a relative HOME", "relative-home"),
+                                   ("a HOME that cannot be written", home)):
+            with self.subTest(name):
+                result = self.read_plain(elsewhere, HOME=home_setting)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("\nDoors:\n1 ", result.stdout, "the installed story's start page")
                 self.assertEqual(os.listdir(elsewhere), [])
 
     def test_what_stands_in_place_of_the_story_is_replaced_never_written_through(self):
@@ -147,7 +160,7 @@ class Installed_command(unittest.TestCase):
         os.makedirs(place)
         own = os.path.join(home, "own-file")
         for name, make in (("a link to another file", lambda path: os.symlink(own, path)),
-                           ("an old copy", lambda path: write(path, "old copy"))):
+                           ("a link to nothing", lambda path: os.symlink("gone", path))):
             with self.subTest(name):
                 write(own, "the user's own")
                 link = os.path.join(place, "marshlnd.htx")
@@ -160,6 +173,27 @@ class Installed_command(unittest.TestCase):
                 with open(own) as file:
                     self.assertEqual(file.read(), "the user's own")
                 self.assertEqual(sorted(os.listdir(place)), ["marshlnd.htx"], "no leftovers")
+
+    def test_a_file_or_folder_of_the_users_under_the_storys_name_is_left_and_refused(self):
+        home, elsewhere = self.folder("home"), self.folder("elsewhere")
+        place = os.path.join(home, ".local", "share", "fenmoor")
+        os.makedirs(place)
+        story_place = os.path.join(place, "marshlnd.htx")
+        for name, make in (("a file of the user's", lambda path: write(path, "my own notes")),
+                           ("a folder", os.mkdir)):
+            with self.subTest(name):
+                make(story_place)
+                for attempt in range(2):
+                    result = run([self.command], elsewhere, self.environment(HOME=home))
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(f"{story_place} is not the link", result.stderr)
+                self.assertEqual(sorted(os.listdir(place)), ["marshlnd.htx"], "nothing left")
+                if os.path.isdir(story_place):
+                    os.rmdir(story_place)
+                else:
+                    with open(story_place) as file:
+                        self.assertEqual(file.read(), "my own notes")
+                    os.remove(story_place)
 
     @unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
     def test_a_start_in_a_terminal_reaches_the_title_and_keeps_a_bookmark_in_the_users_folder(self):

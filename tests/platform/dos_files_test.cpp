@@ -2,16 +2,22 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/save_paths.hpp"
 
 namespace fenmoor {
 namespace {
@@ -104,7 +110,7 @@ TEST_F(Dos_files_test, AbandonedOrUnclosedSaveLeavesTheEarlierFile) {
     ASSERT_GE(handle, 0);
     files->write(handle, "half", 4);
     files->abandon(handle);
-    EXPECT_EQ(files->close(handle), 0);
+    EXPECT_EQ(files->close(handle), -1) << "nothing was saved";
     EXPECT_EQ(contents("bookmark.dat"), "earlier");
 
     // A run that ends while the file is still open (killed mid-save) keeps the earlier file too.
@@ -388,6 +394,149 @@ TEST_F(Dos_files_test, NoCopyOfWhatIsNotThere) {
     EXPECT_EQ(files->copy_file("reed.cfg", "reed.bak"), -1);
     EXPECT_EQ(files->copy_file("reed.cfg", "../reed.bak"), -1);
     EXPECT_EQ(entries(), 1);
+}
+
+TEST(Protected_links, AreFollowedOnlyWhereTheKernelsRuleWould) {
+    struct Case {
+        const char* name;
+        uid_t link_owner;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        bool followed;
+    };
+    constexpr uid_t me = 1000;
+    constexpr uid_t other = 1001;
+    const Case cases[] = {
+        {"my link in a shared folder", me, 01777, 0, true},
+        {"another's link in a shared folder", other, 01777, 0, false},
+        {"a link by the shared folder's owner", other, 01777, other, true},
+        {"another's link in a folder that is not sticky", other, 0777, 0, true},
+        {"another's link in a sticky folder others cannot write", other, 01775, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(may_follow_link(c.link_owner, c.folder_mode, c.folder_owner, me), c.followed);
+    }
+}
+
+// A link planted in a shared sticky folder by another user, pointing at one of this user's files.
+TEST_F(Dos_files_test, ALinkAnotherUserPlantedInASharedFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the administrator can make a link that another user owns";
+    }
+    put("mine", "my own file");
+    ASSERT_EQ(::chmod(directory.c_str(), 01777), 0);
+    const uid_t other = 4242;
+    for (const char* name : {"bookmark.dat", "reed.cfg", "bookmark.bak"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_symlink("mine", directory / name);
+        ASSERT_EQ(::lchown((directory / name).c_str(), other, other), 0);
+    }
+    EXPECT_EQ(files->open_for_writing("bookmark.dat"), -1);
+    EXPECT_EQ(files->open_for_writing("reed.cfg"), -1);
+    put("earlier", "earlier");
+    EXPECT_EQ(files->copy_file("earlier", "bookmark.bak"), -1);
+    EXPECT_EQ(contents("mine"), "my own file");
+    EXPECT_EQ(files->failed_saves().at("bookmark.dat").reason,
+              "it is a link that another user made in a shared folder");
+    // The same link owned by the folder's owner is followed as before.
+    ASSERT_EQ(::chown(directory.c_str(), other, other), 0);
+    EXPECT_EQ(save(*files, "reed.cfg", "new"), 0);
+    EXPECT_EQ(contents("mine"), "new");
+    EXPECT_EQ(files->failed_saves().count("reed.cfg"), 0u) << "made good";
+}
+
+TEST_F(Dos_files_test, ANameThatCannotBeLookedAtExistsAndFailsToOpen) {
+    std::filesystem::create_symlink("bookmark.dat", directory / "bookmark.dat");  // a loop
+    EXPECT_EQ(files->exists("bookmark.dat"), 0);
+    EXPECT_EQ(files->open_for_reading("bookmark.dat"), -1);
+    EXPECT_EQ(files->copy_file("bookmark.dat", "bookmark.bak"), -1);
+    EXPECT_EQ(files->exists("reed.cfg"), -1) << "only a name surely absent does not exist";
+}
+
+TEST_F(Dos_files_test, EachFailedSaveIsToldByItsStepAndReason) {
+    int handle = files->open_for_writing("bookmark.dat");
+    ASSERT_GE(handle, 0);
+    files->abandon(handle);
+    EXPECT_EQ(files->close(handle), -1);
+    EXPECT_EQ(files->failed_saves().count("bookmark.dat"), 1u);
+    EXPECT_EQ(save(*files, "bookmark.dat", "new"), 0);
+    EXPECT_EQ(files->failed_saves().count("bookmark.dat"), 0u) << "made good by a later save";
+
+    std::filesystem::create_directory(directory / "reed.cfg");
+    EXPECT_EQ(files->open_for_writing("reed.cfg"), -1);
+    EXPECT_EQ(files->failed_saves().at("reed.cfg").reason, "it is not a regular file");
+}
+
+TEST_F(Dos_files_test, ALockBesideAFileIsHeldByOneAtATimeAndLeavesNothing) {
+    Dos_files other(directory.string());
+    const int lock = files->lock_beside("bookmark.dat");
+    ASSERT_GE(lock, 0);
+    std::promise<void> trying;
+    auto second = std::async(std::launch::async, [&] {
+        trying.set_value();
+        return other.lock_beside("bookmark.dat");
+    });
+    trying.get_future().wait();
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "the second waits while the first holds the lock";
+    files->unlock(lock);
+    const int got = second.get();
+    EXPECT_GE(got, 0) << "and has it once the first lets go";
+    other.unlock(got);
+    EXPECT_EQ(entries(), 0) << "no lock file is left";
+}
+
+// A disk that takes part of the bytes and then no more (here a file size limit of 2 bytes) fails
+// the write, as one that takes none does, and the close after it fails too.
+TEST_F(Dos_files_test, AShortWriteIsAFailedWrite) {
+    put("reed.cfg", "old");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 2;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int handle = files->open_for_writing("reed.cfg");
+    const int written = handle < 0 ? -2 : files->write(handle, "new", 3);
+    const int closed = handle < 0 ? -2 : files->close(handle);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, -1);
+    EXPECT_EQ(closed, -1);
+    EXPECT_EQ(contents("reed.cfg"), "old");
+    EXPECT_EQ(files->failed_saves().at("reed.cfg").reason, std::strerror(EFBIG));
+}
+
+// A file the user may write, in a folder they may not: the save fails, and why names the folder.
+TEST_F(Dos_files_test, AFolderThatCannotBeWrittenIsNamedInWhyTheSaveFailed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the test becomes another user to be refused by the folder";
+    }
+    put("bookmark.dat", "earlier");
+    ASSERT_EQ(::chmod((directory / "bookmark.dat").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(directory.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Nobody, who may write the file but not the folder the administrator owns.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        Dos_files as_nobody(directory.string());
+        const bool refused = as_nobody.open_for_writing("bookmark.dat") == -1;
+        const std::string why = as_nobody.failed_saves().count("bookmark.dat") != 0
+                                    ? as_nobody.failed_saves().at("bookmark.dat").reason
+                                    : "";
+        const std::string expected = "no file can be made in the folder " +
+                                     std::filesystem::canonical(directory).string() + ": " +
+                                     std::strerror(EACCES);
+        ::_exit(refused && why == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(contents("bookmark.dat"), "earlier");
 }
 
 }  // namespace

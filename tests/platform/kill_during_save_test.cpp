@@ -336,8 +336,12 @@ TEST_F(Kill_during_save, AWholeRunSavesBothFilesWithTheirFileSynced) {
                                 : call.number);
         }
     }
+    // The bookmarks were not loaded, so the earlier file is first kept as the backup: a second
+    // name for it, put in place and its folder synced.
+    EXPECT_EQ(read_whole(folder / "bookmark.bak"), earlier_bookmarks);
     const std::vector<long> one_save = {SYS_write, SYS_fsync, SYS_rename, SYS_fsync};
-    std::vector<long> both = one_save;
+    std::vector<long> both = {SYS_rename, SYS_fsync};
+    both.insert(both.end(), one_save.begin(), one_save.end());
     both.insert(both.end(), one_save.begin(), one_save.end());
     EXPECT_EQ(order, both);
 }

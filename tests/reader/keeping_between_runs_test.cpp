@@ -79,7 +79,7 @@ TEST(KeepingBetweenRuns, AColourChangedOnAnEarlierVisitIsStillOfferedAtQuit) {
     EXPECT_EQ(pc.file_bytes(colour_file_name), bytes({0x07, 0x6F, 0x4F}));
 }
 
-// --- Bookmarks a run could not read, and bookmarks erased ---------------------------------------
+// --- Bookmarks a run did not read, and bookmarks erased ---------------------------------------
 
 const std::string earlier_bookmarks =
     bytes({5, 17, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D});
@@ -146,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         Unread_case{"LoadedWell", std::nullopt, "byS" + esc, "qyy",
                     bytes({5, 17, 0, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D, 0x6D}),
                     std::nullopt},
+        // Never loaded: the file this run replaces is kept all the same.
         Unread_case{"NotLoadedByChoice", std::nullopt, "bnS" + esc, "qyy", start_page_bookmark,
-                    std::nullopt},
+                    earlier_bookmarks},
         Unread_case{"NotSaved", File_operation::read, "by" + esc + "S" + esc, "qny",
                     earlier_bookmarks, std::nullopt}),
     Case_name());

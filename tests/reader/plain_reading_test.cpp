@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -142,8 +141,8 @@ TEST_F(Plain_reading, DoorsBackAndHomeGoWhereTheFullScreenReaderGoes) {
 
 TEST_F(Plain_reading, CommandsTakeEitherCaseAndBlanksAroundThem) {
     const int first = node_table[0].doors[0].target;
-    const auto written = read({"  1 ", "B", "", "\t1\r", "H"});
-    EXPECT_EQ(pages_shown(written), (std::vector<int>{0, first, 0, first, 0}));
+    const auto written = read({"  1 ", "B", "\t1\r", "b", "0001", "b", "001", "H"});
+    EXPECT_EQ(pages_shown(written), (std::vector<int>{0, first, 0, first, 0, first, 0, first, 0}));
 }
 
 TEST_F(Plain_reading, WhatCannotBeDoneIsSaidAndThePageStays) {
@@ -152,14 +151,23 @@ TEST_F(Plain_reading, WhatCannotBeDoneIsSaidAndThePageStays) {
         std::vector<std::string> answers;
         std::string said;
     };
+    // One rule: a line of digits is a door's number, however written; anything else that is no
+    // command gets one short line.
+    const std::string what_to_type = "Type a door's number, b, h, r, s, l, j and a number, ? or q.";
     const Case cases[] = {
         {"back from the start page", {"b"}, "This is the start page; no page is above it."},
         {"door 0", {"0"}, "This page has doors 1 to 4."},
+        {"door 000", {"000"}, "This page has doors 1 to 4."},
         {"no such door", {"5"}, "This page has doors 1 to 4."},
-        {"a long number", {"1000"}, commands},
-        {"a word", {"road"}, commands},
-        {"an unknown letter", {"x"}, commands},
-        {"a door with a sign", {"+1"}, commands},
+        {"a three-digit number", {"999"}, "This page has doors 1 to 4."},
+        {"a long number", {"1000"}, "This page has doors 1 to 4."},
+        {"a very long number", {"99999999999999999999"}, "This page has doors 1 to 4."},
+        {"an empty line", {""}, what_to_type},
+        {"a line of blanks", {"  \t"}, what_to_type},
+        {"a word", {"road"}, what_to_type},
+        {"an unknown letter", {"x"}, what_to_type},
+        {"a door with a sign", {"+1"}, what_to_type},
+        {"a number and a word", {"1 road"}, what_to_type},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,10 +228,7 @@ TEST_F(Plain_reading, AStoryFileThatCannotBeUsedEndsItAsItEndsTheFullScreenReade
         void (*arrange)(Headless_pc&);
     };
     const Case cases[] = {
-        {"missing",
-         [](Headless_pc& machine) {
-             std::filesystem::remove(machine.directory() / "marshlnd.htx");
-         }},
+        {"missing", [](Headless_pc& machine) { machine.remove_file("marshlnd.htx"); }},
         {"cut short",
          [](Headless_pc& machine) {
              machine.put_file("marshlnd.htx", built_story_file().substr(0, 100));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -50,13 +49,9 @@ Outcome run_quit(Basic_test_reader<Machine>& t, const std::string& keys, int sta
     }
 }
 
-// The names in the machine's directory: a save leaves nothing of its own behind.
+// The names in the machine's folder: a save leaves nothing of its own behind.
 std::set<std::string> files_in(const Headless_pc& pc) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(pc.directory())) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
+    return pc.file_names();
 }
 
 std::string bookmark_bytes(const std::vector<int>& pages) {
@@ -106,6 +101,7 @@ TEST_P(Quit_stages, AskSaveAndEndAsAnswered) {
     if (c.earlier_files) {
         t.pc.put_file(bookmark_file_name, earlier_bookmarks);
         t.pc.put_file(colour_file_name, earlier_colours);
+        t.has_seen_bookmark_file(earlier_bookmarks);
     }
 
     EXPECT_EQ(run_quit(t, c.keys), c.outcome);
@@ -342,6 +338,7 @@ TEST_P(Save_failure, IsToldAndLeavesTheEarlierFile) {
     set_saved_colours(t.reader);
     t.pc.put_file(bookmark_file_name, earlier_bookmarks);
     t.pc.put_file(colour_file_name, earlier_colours);
+    t.has_seen_bookmark_file(earlier_bookmarks);
     t.pc.fail(c.operation, c.file);
     const bool bookmarks_fail = std::string(c.file) == bookmark_file_name;
 
@@ -411,7 +408,7 @@ TEST(SaveFailure, ABookmarkFileThatCannotBeCreatedStillLetsTheUserQuit) {
     Test_reader t;
     t.set_bookmarks({5});
     t.reader.colours_changed = 1;
-    std::filesystem::create_directory(t.pc.directory() / bookmark_file_name);
+    t.pc.put_folder(bookmark_file_name);
     ASSERT_EQ(run_quit(t, "y" + esc), Outcome::waiting);
     EXPECT_EQ(t.pc.console_text(), file_report("opening ", bookmark_piece));
     EXPECT_EQ(row_bytes(t.cells(), 8, 26, 48), "Save new colours? (y/n)")

@@ -61,17 +61,14 @@ TEST_F(Startup, StoryFileFailuresAreFatalBeforeTheScreenChanges) {
         int status;
     };
     const Case cases[] = {
-        {"missing",
-         [](Headless_pc& machine) {
-             std::filesystem::remove(machine.directory() / "marshlnd.htx");
-         },
+        {"missing", [](Headless_pc& machine) { machine.remove_file("marshlnd.htx"); },
          "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"cannot open",
          [](Headless_pc& machine) { machine.fail(File_operation::open_read, "marshlnd.htx"); },
          "\nError opening MARSHLND.HTX\n", exit_story_file},
         {"no length",
          [](Headless_pc& machine) { machine.fail(File_operation::length, "marshlnd.htx"); },
-         "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
+         "\nError reading MARSHLND.HTX\n", exit_story_file},
         {"65280 bytes",
          [](Headless_pc& machine) { machine.put_file("marshlnd.htx", std::string(65280, 'x')); },
          "\nMARSHLND.HTX has been corrupted.\n", exit_story_file},
@@ -240,7 +237,10 @@ TEST_F(Startup, ColourFileFailuresAreToldAndStartUpGoesOn) {
     }
 }
 
-TEST_F(Startup, RemovesWhatSavesCutOffInAnEarlierRunLeft) {
+// Only a real folder can hold what a save cut off there left.
+TEST(StartupInAFolder, RemovesWhatSavesCutOffInAnEarlierRunLeft) {
+    Test_reader t(colour_display, Begin::at_start, Storage::folder);
+    Headless_pc& pc = t.pc;
     const std::vector<std::string> leftovers = {
         ".bookmark.dat.fenmoor-Ab12Cd", ".reed.cfg.fenmoor-Xy34Zw", ".bookmark.bak.fenmoor-Qq11Ww"};
     const std::vector<std::string> others = {".notes.txt.fenmoor-Ab12Cd", "reed.cfg.fenmoor-Xy34Zw",
@@ -251,7 +251,7 @@ TEST_F(Startup, RemovesWhatSavesCutOffInAnEarlierRunLeft) {
     for (const std::string& name : others) {
         pc.put_file(name, "theirs");
     }
-    start();
+    t.start();
     for (const std::string& name : leftovers) {
         EXPECT_FALSE(pc.has_file(name)) << name;
     }

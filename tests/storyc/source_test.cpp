@@ -91,10 +91,20 @@ TEST(Test_work, KeepsAccentedLettersAsCodePage437Bytes) {
 }
 
 TEST(Story_checksum, IsTheCrc32OfTheBytes) {
-    const std::string check = "123456789";
-    EXPECT_EQ(story_checksum({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}),
-              0xCBF43926u);
-    EXPECT_EQ(story_checksum({}), 0u);
+    // Lengths that end on four bytes and on each of the three others.
+    const std::pair<std::string, std::uint32_t> cases[] = {
+        {"", 0u},
+        {"a", 0xE8B7BE43u},
+        {"abc", 0x352441C2u},
+        {"abcd", 0xED82CD11u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+    };
+    for (const auto& [text, crc] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(story_checksum({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}),
+                  crc);
+    }
 }
 
 // Taken eight bytes at a time, the checksum must still be the bit-by-bit CRC-32 for every length

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -48,8 +49,8 @@ enum class Begin {
 template <class Machine = Headless_pc>
 struct Basic_test_reader {
     explicit Basic_test_reader(Display_adapter adapter = colour_display,
-                               Begin begin = Begin::in_the_loop)
-        : pc(adapter), reader(pc) {
+                               Begin begin = Begin::in_the_loop, Storage storage = Storage::memory)
+        : pc(adapter, storage), reader(pc) {
         if (begin == Begin::at_start) {
             pc.put_file(story_file_name, built_story_file());
             return;
@@ -78,6 +79,16 @@ struct Basic_test_reader {
     }
 
     // Puts these pages in the first slots, as the menu would have.
+    // As if this run had loaded `bytes` from the bookmark file: a save then replaces that file
+    // with neither a backup nor a merge.
+    void has_seen_bookmark_file(const std::string& bytes) {
+        reader.bookmark_file_seen = 1;
+        reader.bookmark_file_known.fill(empty_slot);
+        const std::size_t length = std::min<std::size_t>(bytes.size(), bookmark_slots);
+        std::copy_n(bytes.begin(), length, reader.bookmark_file_known.begin());
+        reader.bookmark_file_known_length = static_cast<std::int16_t>(length);
+    }
+
     void set_bookmarks(const std::vector<int>& pages) {
         reader.bookmarks.fill(empty_slot);
         std::size_t slot = 0;

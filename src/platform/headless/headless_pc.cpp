@@ -19,15 +19,32 @@ std::filesystem::path make_temporary_directory() {
 
 }  // namespace
 
-Headless_pc::Headless_pc(Display_adapter adapter)
-    : Headless_pc(adapter, make_temporary_directory()) {}
+Headless_pc::Made_store Headless_pc::make_store(Storage storage) {
+    Made_store made;
+    if (storage == Storage::folder) {
+        made.directory = make_temporary_directory();
+        made.files = std::make_unique<Dos_files>(made.directory.string());
+    } else {
+        auto memory = std::make_unique<Memory_files>();
+        made.memory = memory.get();
+        made.files = std::move(memory);
+    }
+    return made;
+}
 
-Headless_pc::Headless_pc(Display_adapter adapter, std::filesystem::path directory)
-    : Emulated_pc(adapter, directory.string()), directory_(std::move(directory)) {}
+Headless_pc::Headless_pc(Display_adapter adapter, Storage storage)
+    : Headless_pc(adapter, make_store(storage)) {}
+
+Headless_pc::Headless_pc(Display_adapter adapter, Made_store made)
+    : Emulated_pc(adapter, std::move(made.files)),
+      directory_(std::move(made.directory)),
+      memory_(made.memory) {}
 
 Headless_pc::~Headless_pc() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    if (!directory_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
 }
 
 void Headless_pc::type(std::initializer_list<std::uint8_t> bytes) {
@@ -49,17 +66,54 @@ bool Headless_pc::failing(File_operation operation, const std::string& name) con
 }
 
 void Headless_pc::put_file(const std::string& name, const std::string& bytes) {
+    if (memory_ != nullptr) {
+        memory_->put(name, bytes);
+        return;
+    }
     std::ofstream out(directory_ / name, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
+void Headless_pc::put_folder(const std::string& name) {
+    if (memory_ != nullptr) {
+        memory_->put_folder(name);
+    } else {
+        std::filesystem::create_directory(directory_ / name);
+    }
+}
+
+void Headless_pc::remove_file(const std::string& name) {
+    if (memory_ != nullptr) {
+        memory_->remove(name);
+    } else {
+        std::filesystem::remove(directory_ / name);
+    }
+}
+
 std::string Headless_pc::file_bytes(const std::string& name) const {
+    if (memory_ != nullptr) {
+        return memory_->bytes_of(name);
+    }
     std::ifstream in(directory_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool Headless_pc::has_file(const std::string& name) const {
-    return std::filesystem::exists(directory_ / name);
+    return memory_ != nullptr ? memory_->has(name) : std::filesystem::exists(directory_ / name);
+}
+
+std::set<std::string> Headless_pc::file_names() const {
+    std::set<std::string> names;
+    if (memory_ != nullptr) {
+        for (const std::string& name : memory_->names()) {
+            names.insert(name);
+        }
+        return names;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 int Headless_pc::file_exists(const char* name) {

@@ -1,18 +1,21 @@
-// The machine for tests: key bytes from a script, files in a temporary directory of its own,
-// failures injected into any file operation or the far allocation, and everything it shows or
-// wrote readable afterwards. Running out of keys ends the run with Keys_exhausted; ending the
-// program ends it with Program_exit, so a test can look at the state either way.
+// The machine for tests: key bytes from a script, files in memory (or, for what only a real
+// folder shows, in a temporary directory of its own), failures injected into any file
+// operation or the far allocation, and everything it shows or wrote readable afterwards. Running
+// out of keys ends the run with Keys_exhausted; ending the program ends it with Program_exit, so a
+// test can look at the state either way.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "platform/emulated_pc.hpp"
+#include "platform/headless/memory_files.hpp"
 
 namespace fenmoor {
 
@@ -23,9 +26,13 @@ struct Program_exit {
 
 enum class File_operation { exists, open_read, open_write, read, write, close, length, copy };
 
+// Where the machine keeps its files.
+enum class Storage { memory, folder };
+
 class Headless_pc : public Emulated_pc {
   public:
-    explicit Headless_pc(Display_adapter adapter = colour_display);
+    explicit Headless_pc(Display_adapter adapter = colour_display,
+                         Storage storage = Storage::memory);
     ~Headless_pc() override;
 
     // --- Script and faults ---------------------------------------------------------------
@@ -41,11 +48,17 @@ class Headless_pc : public Emulated_pc {
         fail_allocation_ = false;
     }
 
-    // --- The directory that stands for the current one -------------------------------------
+    // --- The files -------------------------------------------------------------------------
+    // The directory that stands for the current one, with Storage::folder; empty in memory.
     const std::filesystem::path& directory() const { return directory_; }
     void put_file(const std::string& name, const std::string& bytes);
+    // A folder under the name: there, but no file.
+    void put_folder(const std::string& name);
+    void remove_file(const std::string& name);
     std::string file_bytes(const std::string& name) const;
     bool has_file(const std::string& name) const;
+    // Every name there, in order.
+    std::set<std::string> file_names() const;
 
     // Everything written to standard output.
     const std::string& console_text() const { return console_text_; }
@@ -68,10 +81,17 @@ class Headless_pc : public Emulated_pc {
     void end_process(int status) override;
 
   private:
-    Headless_pc(Display_adapter adapter, std::filesystem::path directory);
+    struct Made_store {
+        std::unique_ptr<File_store> files;
+        std::filesystem::path directory;  // with Storage::folder
+        Memory_files* memory = nullptr;   // with Storage::memory
+    };
+    static Made_store make_store(Storage storage);
+    Headless_pc(Display_adapter adapter, Made_store made);
     bool failing(File_operation operation, const std::string& name) const;
 
     std::filesystem::path directory_;
+    Memory_files* memory_ = nullptr;  // owned by the emulated PC, when the files are in memory
     std::deque<std::uint8_t> keys_;
     std::set<std::pair<File_operation, std::string>> faults_;
     bool fail_allocation_ = false;

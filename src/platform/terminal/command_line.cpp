@@ -79,9 +79,29 @@ int write_text(const char* text, const char* what) {
     return exit_unwritable_output;
 }
 
+// The reader's own long options; any other first argument that begins with "--" is a mistake
+// (a misspelt --plain or --version) that must not start the full-screen reader.
+bool is_known_long_option(const char* argument) {
+    for (const char* option : {"--help", "--version", "--plain", "--no-pointer"}) {
+        if (std::strcmp(argument, option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<int> answer_option(int argc, const char* const* argv) {
+    if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0 && !is_known_long_option(argv[1])) {
+        // The usage lines are the help's first paragraph.
+        const std::size_t usage_length =
+            static_cast<std::size_t>(std::strstr(help_text, "\n\n") - help_text) + 1;
+        std::fprintf(stderr, "fenmoor: unknown option %s\n", argv[1]);
+        std::fwrite(help_text, 1, usage_length, stderr);
+        std::fputs("fenmoor --help tells more.\n", stderr);
+        return exit_unknown_option;
+    }
     if (is_option(argc, argv, "--help") || is_option(argc, argv, "-h")) {
         return write_text(help_text, "help");
     }

@@ -1,5 +1,6 @@
 // The program: the reader on the terminal it is started from, with the files of the current
 // directory; or, with --plain, the same work read line by line.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -17,7 +18,12 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--plain") == 0) {
         fenmoor::Plain_pc pc = fenmoor::Plain_pc::for_this_process();
         pc.hint_when_missing(fenmoor::story_file_name);
-        return fenmoor::run_plain_reader(pc, pc);
+        const int status = fenmoor::run_plain_reader(pc, pc);
+        pc.finish_output();
+        if (status == fenmoor::exit_save_failed) {
+            std::fputs(pc.failed_saves_told().c_str(), stderr);
+        }
+        return status;
     }
     if (!fenmoor::on_a_terminal()) {
         return fenmoor::exit_display;

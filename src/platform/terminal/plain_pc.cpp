@@ -3,13 +3,16 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
+#include "seam/exit_status.hpp"
 #include "seam/pc_keys.hpp"
 
 namespace fenmoor {
@@ -25,6 +28,9 @@ Plain_pc::Plain_pc(bool unicode, bool prompts)
 
 Plain_pc Plain_pc::for_this_process() {
     std::setlocale(LC_ALL, "");
+    // A reader of the output that has gone (a closed pipe) is told as a failed write, not
+    // ended silently by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     return Plain_pc(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0, isatty(STDIN_FILENO) != 0);
 }
 
@@ -54,23 +60,42 @@ void Plain_pc::console_write(const char* text) {
         while (control < rest.size() && static_cast<std::uint8_t>(rest[control]) >= 0x20) {
             ++control;
         }
-        std::fputs(shown(rest.substr(0, control)).c_str(), stdout);
+        put(shown(rest.substr(0, control)));
         if (control < rest.size()) {
-            std::fputc(rest[control], stdout);
+            put(rest.substr(control, 1));
             ++control;
         }
         rest.remove_prefix(control);
     }
 }
 
+void Plain_pc::put(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+        fail_output();
+    }
+}
+
+void Plain_pc::finish_output() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        fail_output();
+    }
+}
+
+void Plain_pc::fail_output() {
+    const int error = errno;
+    std::fprintf(stderr, "fenmoor: cannot write the reading: %s\n", std::strerror(error));
+    std::fflush(stderr);
+    std::_Exit(exit_unwritable_output);  // the buffered rest cannot be written either
+}
+
 std::uint8_t Plain_pc::read_key() {
     if (!prompts_) {
         // Nobody to press a key: the line that asked for one is ended, and the next input line
         // stays a command.
-        std::fputc('\n', stdout);
+        put("\n");
         return enter_key;
     }
-    std::fflush(stdout);
+    finish_output();
     std::optional<std::string> line = read_line("");
     if (!line) {
         end_process(0);
@@ -81,19 +106,19 @@ std::uint8_t Plain_pc::read_key() {
 void Plain_pc::write_line(std::string_view line) {
     std::string text = shown(line);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    put(text);
 }
 
 std::optional<std::string> Plain_pc::read_line(std::string_view prompt) {
     if (prompts_) {
-        std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+        put(prompt);
     }
-    std::fflush(stdout);
+    finish_output();
     std::string line;
     int byte = std::getchar();
     if (byte == EOF) {
         if (prompts_) {
-            std::fputc('\n', stdout);  // the shell's prompt then starts a line of its own
+            put("\n");  // the shell's prompt then starts a line of its own
         }
         return std::nullopt;
     }
@@ -109,7 +134,7 @@ std::optional<std::string> Plain_pc::read_line(std::string_view prompt) {
 }
 
 void Plain_pc::end_process(int status) {
-    std::fflush(stdout);
+    finish_output();
     hint_.write_if_missing();
     std::exit(status);
 }

@@ -2,7 +2,8 @@
 // front end has them, but no screen. Console output and the reader's lines go to standard output
 // as text in the locale's character set (UTF-8, or ASCII look-alikes where the locale cannot show
 // the PC's characters), and lines are read from standard input, so either may be a pipe or a
-// file. A prompt is shown only where a person types: when standard input is a terminal.
+// file. A prompt is shown only where a person types: when standard input is a terminal. Output
+// that cannot be written ends the program with status 1 and says why on standard error.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,17 @@ class Plain_pc : public Emulated_pc, public Line_console {
     // The text standard output gets for code page 437 `bytes`.
     std::string shown(std::string_view bytes) const;
 
+    // Writes out what is still buffered. Any write to standard output that fails, here or
+    // before, ends the program with a message on standard error and exit_unwritable_output.
+    void finish_output();
+
   protected:
     [[noreturn]] void end_process(int status) override;
 
   private:
+    void put(std::string_view text);
+    [[noreturn]] void fail_output();
+
     bool unicode_;
     bool prompts_;
     Story_file_hint hint_;

@@ -1,7 +1,10 @@
 #include "platform/terminal/terminal_guard.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +16,12 @@ namespace fenmoor::terminal_guard {
 namespace {
 
 constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
+// What could end, stop or redraw the program while it is on its way out.
+constexpr std::array way_out_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                        SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH};
+// How long the leaving sequence may wait for a terminal that has stopped reading (a frozen
+// window, a stalled remote link); what it has not taken by then is dropped.
+constexpr int leaving_bound_ms = 300;
 // Stops from the background before taking the screen again, at most this many times: a program
 // whose process group is orphaned is not stopped by SIGTTOU and must not wait for ever.
 constexpr int foreground_tries = 100;
@@ -63,6 +72,12 @@ void write_all(const Prepared_text& text) {
     }
 }
 
+long milliseconds_since(const timespec& start) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
 // Keeps a terminal call made while the shell has the terminal from stopping the program.
 class Sigttou_blocked {
   public:
@@ -85,10 +100,11 @@ void give_back_terminal() {
         return;  // the terminal is the user's, or the shell's: not to be touched
     }
     Sigttou_blocked blocked;
+    // At once, not after the output drains: a terminal that has stopped reading never drains.
     if (user_modes_saved) {
-        ::tcsetattr(terminal_descriptor, TCSADRAIN, &user_modes);
+        ::tcsetattr(terminal_descriptor, TCSANOW, &user_modes);
     }
-    write_all(leave_bytes);
+    write_bounded(STDOUT_FILENO, leave_bytes.bytes.data(), leave_bytes.length);
     screen_taken = 0;
 }
 
@@ -100,7 +116,7 @@ void give_back_size() {
         size.ws_col != grown_columns || size.ws_row != grown_rows) {
         return;
     }
-    write_all(size_back_bytes);
+    write_bounded(STDOUT_FILENO, size_back_bytes.bytes.data(), size_back_bytes.length);
     size_back_bytes.length = 0;
 }
 
@@ -173,6 +189,54 @@ extern "C" void stop_and_continue(int signal_number) {
 }
 
 }  // namespace
+
+void write_bounded(int descriptor, const char* bytes, std::size_t length) {
+    // The descriptor's flags are shared with every process on the terminal, the shell among
+    // them: they are set back before this returns.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    const bool made_non_blocking = flags >= 0 && (flags & O_NONBLOCK) == 0 &&
+                                   ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0;
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, length);
+        if (written > 0) {
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        const long left = leaving_bound_ms - milliseconds_since(start);
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) {
+            break;
+        }
+        pollfd room{descriptor, POLLOUT, 0};
+        ::poll(&room, 1, static_cast<int>(left));
+    }
+    if (made_non_blocking) {
+        ::fcntl(descriptor, F_SETFL, flags);
+    }
+}
+
+void begin_way_out() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal_number : way_out_signals) {
+        sigaddset(&blocked, signal_number);
+    }
+    ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+}
+
+void way_out_told() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&ending, signal_number);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
 
 void install(int terminal, const std::string& enter_text, const std::string& leave_text) {
     terminal_descriptor = terminal;

@@ -13,12 +13,15 @@
 // around their terminal calls, so that a call made after the shell took the terminal does not
 // stop the program halfway, and after a stop they wait until the program is in the foreground
 // again before taking the screen. Everything they do is async-signal-safe: tcgetattr, tcsetattr,
-// tcgetpgrp, sigaction, sigprocmask, raise, kill and write(2) of strings prepared beforehand, and
-// the ioctl that reads the window's size.
+// tcgetpgrp, sigaction, sigprocmask, raise, kill, fcntl, poll, clock_gettime and write(2) of
+// strings prepared beforehand, and the ioctl that reads the window's size. Giving the terminal
+// back never waits for its output to drain, so a terminal that has stopped reading cannot keep
+// the program from ending.
 #pragma once
 
 #include <signal.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -34,8 +37,21 @@ void install(int terminal, const std::string& enter_text, const std::string& lea
 // control, no translation of line ends; Ctrl-C still signals, the suspend character comes as a
 // key) and writes enter_text.
 void take_screen();
-// Puts back the user's modes and writes leave_text. Nothing when the screen is not taken.
+// Puts back the user's modes at once and writes leave_text, waiting at most a moment for a
+// terminal that has stopped reading. Nothing when the screen is not taken.
 void give_back_screen();
+
+// Blocks the signals that end, stop or redraw the program: called as the program starts on its
+// way out, so that nothing takes the screen again or ends it halfway. Stops stay blocked for
+// good; way_out_told() lets the ending signals in again once the terminal is given back and
+// everything is told, so that an end that hangs (a sanitizer's check at exit in a process whose
+// terminal is gone) can still be ended, and a hang-up that came meanwhile takes its course.
+void begin_way_out();
+void way_out_told();
+
+// Writes to `descriptor` without waiting long for a terminal that has stopped reading; what it
+// has not taken within a moment is dropped. Async-signal-safe.
+void write_bounded(int descriptor, const char* bytes, std::size_t length);
 
 // After the program grew the window to `columns` by `rows`: `request` asks for its old size,
 // written after leave_text when the program ends (not when it stops) while the window still has

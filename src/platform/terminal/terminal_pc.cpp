@@ -117,14 +117,22 @@ void Terminal_pc::give_back_screen() {
 }
 
 void Terminal_pc::end_process(int status) {
+    // No stop, break or resize from here on: the screen is not taken again, and the terminal is
+    // not left half given back.
+    terminal_guard::begin_way_out();
     give_back_screen();
     std::fflush(stdout);
     hint_.write_if_missing();
+    if (status == exit_save_failed) {
+        const std::string lines = failed_saves_told();
+        terminal_guard::write_bounded(STDERR_FILENO, lines.data(), lines.size());
+    }
+    terminal_guard::way_out_told();
     std::exit(status);
 }
 
 void Terminal_pc::end_of_input() {
-    Terminal_pc::end_process(0);
+    Terminal_pc::end_process(failed_saves().empty() ? exit_input_lost : exit_save_failed);
 }
 
 int Terminal_pc::open_for_reading(const char* name) {

@@ -37,6 +37,9 @@ class Web_pc : public Emulated_pc {
     int write_file(int handle, const void* buffer, std::uint16_t count) override;
     int close_file(int handle) override;
     std::int32_t file_length(int handle) override;
+    // The saves' storage is this page's own copy while it runs, so there is no other reader to
+    // take turns with, and a lock file would only be written through to storage.
+    int lock_file(const char*) override { return -1; }
 
     std::uint8_t read_key() override;
 

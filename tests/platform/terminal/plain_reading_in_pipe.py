@@ -199,6 +199,32 @@ class Plain_reading(unittest.TestCase):
                 self.assertEqual(shown, [self.nodes[0].title, first.title, first.children[0].title]
                                  if commands[-1] == "1" else [self.nodes[0].title, first.title])
 
+    def test_output_that_cannot_be_written_ends_with_status_1_and_says_why(self):
+        cases = [
+            # (name, how standard output is given, what standard error says)
+            ("full disk", "full", "No space left on device"),
+            ("closed pipe", "closed pipe", "Broken pipe"),
+        ]
+        for name, output, why in cases:
+            with self.subTest(name):
+                if output == "full":
+                    with open("/dev/full", "wb") as full:
+                        result = subprocess.run([FENMOOR, "--plain"], cwd=self.folder,
+                                                input=b"1\n", stdout=full,
+                                                stderr=subprocess.PIPE, timeout=60)
+                    status, error = result.returncode, result.stderr
+                else:
+                    reading, writing = os.pipe()
+                    os.close(reading)  # no one will read
+                    process = subprocess.Popen([FENMOOR, "--plain"], cwd=self.folder,
+                                               stdin=subprocess.PIPE, stdout=writing,
+                                               stderr=subprocess.PIPE)
+                    os.close(writing)
+                    _, error = process.communicate(b"1\n", timeout=60)
+                    status = process.returncode
+                self.assertEqual(status, 1)
+                self.assertEqual(error.decode(), f"fenmoor: cannot write the reading: {why}\n")
+
     def test_bookmarks_are_kept_in_the_bookmark_file_and_read_back_by_a_later_run(self):
         with tempfile.TemporaryDirectory(prefix="fenmoor-bookmarks-") as folder:
             shutil.copy(STORY, os.path.join(folder, "marshlnd.htx"))
@@ -225,6 +251,10 @@ class Plain_reading(unittest.TestCase):
             self.assertEqual(text.count(report), 2, "the load and the save, each told")
             self.assertIn("for this reading, but not saved", text)
             self.assertIn(f"Bookmarks:\n1 {self.nodes[0].title}\n", text, "l was not eaten")
+            # It could not be read, so it was to be kept as bookmark.bak first, and cannot be.
+            self.assertEqual(result.stderr.decode(),
+                             "fenmoor: bookmark.dat was not saved: it could not be kept as "
+                             "bookmark.bak first: it is not a regular file\n")
 
     def test_a_missing_story_file_gets_the_readers_message_then_the_hint(self):
         with tempfile.TemporaryDirectory(prefix="fenmoor-empty-") as empty:

@@ -23,6 +23,7 @@ TMUX = None
 # The reader's exit statuses (src/seam/exit_status.hpp).
 EXIT_STORY_FILE = 3
 EXIT_DISPLAY = 5
+EXIT_UNKNOWN_OPTION = 2
 
 # Terminal colours of the title screen's attributes (16-colour terminal).
 BLUE, MAGENTA, CYAN, LIGHT_GREY, BRIGHT_WHITE = 4, 5, 6, 7, 15
@@ -282,6 +283,27 @@ class Options(unittest.TestCase):
                        "Home", "Esc, F1", "bookmarks", "colours", "maps", "quit", "marshlnd.htx",
                        "reed.cfg", "bookmark.dat", "  -s ", "NO_COLOR"):
             self.assertIn(needed, result.stdout)
+
+    def test_h_is_help(self):
+        self.assertEqual(self.run_fenmoor("-h").stdout, self.run_fenmoor("--help").stdout)
+
+    def test_unknown_long_options_are_refused_before_the_terminal_is_touched(self):
+        for option in ("--versio", "--plian", "--bogus", "--", "--help=all"):
+            with self.subTest(option=option):
+                result = self.run_fenmoor(option)
+                self.assertEqual(result.returncode, EXIT_UNKNOWN_OPTION)
+                self.assertEqual(result.stdout, "")
+                lines = result.stderr.split("\n")
+                self.assertEqual(lines[0], f"fenmoor: unknown option {option}")
+                self.assertTrue(lines[1].startswith("Usage: fenmoor "), lines[1])
+                help_lines = self.run_fenmoor("--help").stdout.split("\n")
+                usage = help_lines[:help_lines.index("")]
+                self.assertEqual(lines[1:1 + len(usage)], usage, "the help's usage lines")
+                self.assertIsNone(re.search("\x1b", result.stderr))
+        # Other first arguments keep their old meaning: ignored, so the reader wants a terminal.
+        for argument in ("-x", "bogus", "-s"):
+            with self.subTest(argument=argument):
+                self.assertEqual(self.run_fenmoor(argument).returncode, EXIT_DISPLAY)
 
     def test_version(self):
         result = self.run_fenmoor("--version")
