@@ -64,6 +64,30 @@ std::string reset_without_charsets(const std::string& reset) {
     return plain == "\x1b[m" || plain == "\x1b[0m" ? "\x1b[0m" : reset;
 }
 
+// A style in 13 bits: foreground and background with 1 added (the terminal's own is -1), then
+// bold, underline, reverse and blink.
+std::uint32_t packed(const Cell_style& style) {
+    return static_cast<std::uint32_t>(style.foreground + 1) |
+           static_cast<std::uint32_t>(style.background + 1) << 5 |
+           static_cast<std::uint32_t>(style.bold) << 9 |
+           static_cast<std::uint32_t>(style.underline) << 10 |
+           static_cast<std::uint32_t>(style.reverse) << 11 |
+           static_cast<std::uint32_t>(style.blink) << 12;
+}
+
+Cell_style unpacked(std::uint32_t bits) {
+    Cell_style style;
+    style.foreground = static_cast<std::int8_t>(static_cast<int>(bits & 0x1F) - 1);
+    style.background = static_cast<std::int8_t>(static_cast<int>(bits >> 5 & 0xF) - 1);
+    style.bold = (bits >> 9 & 1u) != 0;
+    style.underline = (bits >> 10 & 1u) != 0;
+    style.reverse = (bits >> 11 & 1u) != 0;
+    style.blink = (bits >> 12 & 1u) != 0;
+    return style;
+}
+
+constexpr std::uint32_t blank_bit = 1u << 21;
+
 }  // namespace
 
 Screen_writer::Screen_writer(Terminal_strings strings, Cell_palette palette, bool unicode)
@@ -77,14 +101,16 @@ Screen_writer::Screen_writer(Terminal_strings strings, Cell_palette palette, boo
         // Nothing of an invisible character shows; a blank's foreground, bold and blink are
         // unseen, so they are cleared and a blank is not sent again for them alone.
         Cell_style style = cell_style(byte, palette_);
+        Cell_style written = style.invisible ? Cell_style{} : style;
+        Cell_style blank = written;
+        blank.foreground = -1;
+        blank.bold = false;
+        blank.blink = false;
         Attribute_looks& looks = attribute_looks_[byte];
         looks.invisible = style.invisible;
-        looks.written = style.invisible ? Cell_style{} : style;
-        looks.blank_possible = !looks.written.underline && !looks.written.reverse;
-        looks.blank = looks.written;
-        looks.blank.foreground = -1;
-        looks.blank.bold = false;
-        looks.blank.blink = false;
+        looks.written = packed(written) << 8;
+        looks.blank = packed(blank) << 8 | blank_bit;
+        looks.blank_possible = !written.underline && !written.reverse;
         if (unicode_) {
             glyphs_[byte] = cp437_to_unicode(byte);
             continue;
@@ -97,6 +123,19 @@ Screen_writer::Screen_writer(Terminal_strings strings, Cell_palette palette, boo
                             ? alternate_glyph | static_cast<std::uint32_t>(fallback.alternate)
                             : static_cast<std::uint32_t>(fallback.ascii);
     }
+    // Bytes that show the same glyph are one look: each is known by the lowest of them.
+    std::array<std::uint16_t, 256> order{};
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        order[at] = static_cast<std::uint16_t>(at);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::uint16_t a, std::uint16_t b) { return glyphs_[a] < glyphs_[b]; });
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        bool same = at > 0 && glyphs_[order[at]] == glyphs_[order[at - 1]];
+        glyph_bytes_[order[at]] =
+            same ? glyph_bytes_[order[at - 1]] : static_cast<std::uint8_t>(order[at]);
+    }
+    space_ = glyph_bytes_[' '];
     set_window(screen_columns, screen_rows);
 }
 
@@ -105,7 +144,7 @@ void Screen_writer::set_window(int columns, int rows) {
     rows_ = rows;
     left_ = std::max(0, (columns - screen_columns) / 2);
     top_ = std::max(0, (rows - screen_rows) / 2);
-    drawn().fill(Look{});
+    drawn().fill(unknown);
     state_ = Drawing_state{};
 }
 
@@ -115,19 +154,21 @@ bool Screen_writer::picture_fits() const {
 
 // --- Looks --------------------------------------------------------------------------------------
 
-Screen_writer::Look Screen_writer::look_of(std::uint16_t cell) const {
+Screen_writer::Key Screen_writer::key_of(std::uint16_t cell) const {
     const Attribute_looks& looks = attribute_looks_[static_cast<std::uint8_t>(cell >> 8)];
-    std::uint32_t glyph = looks.invisible ? ' ' : glyphs_[static_cast<std::uint8_t>(cell & 0xFF)];
-    bool blank = glyph == ' ' && looks.blank_possible;
-    return Look{glyph, blank ? looks.blank : looks.written, blank};
+    std::uint8_t glyph = looks.invisible ? space_ : glyph_bytes_[static_cast<std::uint8_t>(cell)];
+    bool blank = glyph == space_ && looks.blank_possible;
+    return (blank ? looks.blank : looks.written) | glyph;
 }
 
-Screen_writer::Look Screen_writer::blank_look(int background) const {
-    Look look;
-    look.glyph = ' ';
-    look.style.background = static_cast<std::int8_t>(background);
-    look.blank = true;
-    return look;
+Screen_writer::Key Screen_writer::blank_key(int background) const {
+    Cell_style style;
+    style.background = static_cast<std::int8_t>(background);
+    return packed(style) << 8 | blank_bit | space_;
+}
+
+Screen_writer::Look Screen_writer::look_of(Key key) const {
+    return Look{glyphs_[key & 0xFFu], unpacked(key >> 8 & 0x1FFFu), is_blank(key)};
 }
 
 bool Screen_writer::erasable(const Look& look, Erase erase) const {
@@ -268,9 +309,14 @@ void Screen_writer::move_to(std::string& text, int row, int column) {
             std::optional<bool> alternate = state_.alternate;
             bool writable = true;
             for (int between = at.column; between < column && writable; ++between) {
-                const Look& shown = drawn()[static_cast<std::size_t>(picture_row * screen_columns +
-                                                                     between - left_)];
-                writable = shown.known() && pen_shows(shown) &&
+                Key shown_key = drawn()[static_cast<std::size_t>(picture_row * screen_columns +
+                                                                 between - left_)];
+                if (shown_key == unknown) {
+                    writable = false;
+                    break;
+                }
+                Look shown = look_of(shown_key);
+                writable = pen_shows(shown) &&
                            (unicode_ || alternate == ((shown.glyph & alternate_glyph) != 0));
                 if (writable) {
                     glyph_text(again, shown);
@@ -337,14 +383,14 @@ void Screen_writer::clear_window(std::string& text) {
     }
     text += strings_.clear_all;
     state_.cursor = Cursor{};
-    drawn().fill(blank_look(filled));
+    drawn().fill(blank_key(filled));
     if (filled != margin_background_) {
         paint_margin(text);
     }
 }
 
 void Screen_writer::paint_margin(std::string& text) {
-    Look margin = blank_look(margin_background_);
+    Look margin = look_of(blank_key(margin_background_));
     auto paint = [&](int row, int from, int to) {
         if (!strings_.late_wrap && strings_.auto_margins && row == rows_ - 1 && to == columns_) {
             --to;  // the bottom right cell would scroll the window
@@ -382,14 +428,14 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
     // counted for changing cell by cell); only where the counts are close are both ways made and
     // their sizes compared.
     int filled = margin_background_ >= 0 && strings_.back_colour_erase ? margin_background_ : -1;
-    const Look cleared = blank_look(filled);
+    const Key cleared = blank_key(filled);
     int differing = 0;
     int not_cleared = filled == margin_background_ ? 0 : columns_ * rows_ - screen_cells;
     const Picture& shown = drawn();
     for (std::size_t at = 0; at < screen_cells; ++at) {
-        Look look = look_of(cells[at]);
-        differing += shown[at] != look && !look.blank ? 1 : 0;
-        not_cleared += look != cleared ? 1 : 0;
+        Key key = key_of(cells[at]);
+        differing += shown[at] != key && !is_blank(key) ? 1 : 0;
+        not_cleared += key != cleared ? 1 : 0;
     }
     if (differing >= clearing_worth && not_cleared * 10 < differing * 8) {
         std::string whole;
@@ -423,11 +469,11 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
 void Screen_writer::changes_to(std::string& text,
                                std::span<const std::uint16_t, screen_cells> cells) {
     Picture& shown = drawn();
-    auto wanted = [&](std::size_t at) { return look_of(cells[at]); };
+    auto wanted = [&](std::size_t at) { return key_of(cells[at]); };
     // From where on the picture is all blank, in one background.
-    const Look last = wanted(screen_cells - 1);
+    const Key last = wanted(screen_cells - 1);
     std::size_t blank_after = screen_cells;
-    if (last.blank) {
+    if (is_blank(last)) {
         while (blank_after > 0 && wanted(blank_after - 1) == last) {
             --blank_after;
         }
@@ -445,18 +491,19 @@ void Screen_writer::changes_to(std::string& text,
         std::size_t end = first + screen_columns;
         // From where on the row is all blank, in one background.
         std::size_t blank_from = end;
-        const Look row_end = wanted(end - 1);
-        if (row_end.blank) {
+        const Key row_end = wanted(end - 1);
+        if (is_blank(row_end)) {
             while (blank_from > first && wanted(blank_from - 1) == row_end) {
                 --blank_from;
             }
         }
         bool ending_weighed = false;
         for (std::size_t at = first; at < end; ++at) {
-            const Look look = wanted(at);
-            if (shown[at] == look) {
+            const Key key = wanted(at);
+            if (shown[at] == key) {
                 continue;
             }
+            const Look look = look_of(key);
             int column = static_cast<int>(at - first);
             if (at >= blank_after && !rest_weighed) {
                 rest_weighed = true;
@@ -466,7 +513,7 @@ void Screen_writer::changes_to(std::string& text,
                     move_to(text, top_ + row, left_ + column);
                     pen_for(text, look);
                     text += strings_.clear_to_end_of_window;
-                    std::fill(shown.begin() + static_cast<std::ptrdiff_t>(at), shown.end(), look);
+                    std::fill(shown.begin() + static_cast<std::ptrdiff_t>(at), shown.end(), key);
                     return;
                 }
             }
@@ -479,7 +526,7 @@ void Screen_writer::changes_to(std::string& text,
                     pen_for(text, look);
                     text += strings_.clear_to_end_of_line;
                     std::fill(shown.begin() + static_cast<std::ptrdiff_t>(at),
-                              shown.begin() + static_cast<std::ptrdiff_t>(end), look);
+                              shown.begin() + static_cast<std::ptrdiff_t>(end), key);
                     break;
                 }
             }
@@ -488,7 +535,7 @@ void Screen_writer::changes_to(std::string& text,
                 continue;  // writing it would scroll the window
             }
             write_look(text, row, column, look);
-            shown[at] = look;
+            shown[at] = key;
         }
     }
 }
@@ -499,7 +546,7 @@ std::string Screen_writer::notice(const std::vector<std::string>& lines) {
     state_.alternate = reset_ends_alternate_ ? std::optional<bool>(false) : std::nullopt;
     text += strings_.clear_all;
     state_.cursor = Cursor{};
-    drawn().fill(Look{});
+    drawn().fill(unknown);
     int count = static_cast<int>(lines.size());
     int top = std::max(0, (rows_ - count) / 2);
     for (int line = 0; line < count && top + line < rows_; ++line) {

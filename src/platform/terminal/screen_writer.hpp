@@ -39,17 +39,18 @@ class Screen_writer {
     std::string notice(const std::vector<std::string>& lines);
 
   private:
-    // How one cell looks on the terminal: 8 bytes, for the writer keeps two pictures of them.
+    // How one cell looks on the terminal.
     struct Look {
-        std::uint32_t glyph = unknown_glyph;  // Unicode, or alternate_glyph plus its letter
-        Cell_style style;  // a blank's foreground, bold and blink are cleared: unseen
+        std::uint32_t glyph = 0;  // a Unicode character, or alternate_glyph plus its letter
+        Cell_style style;         // a blank's foreground, bold and blink are cleared: unseen
         bool blank = false;
-
-        bool known() const { return glyph != unknown_glyph; }
-        friend bool operator==(const Look&, const Look&) = default;
     };
-    static_assert(sizeof(Look) <= 8);
-    using Picture = std::array<Look, screen_cells>;
+    // A look as four bytes, for the writer keeps two pictures of them and compares them cell by
+    // cell: the code page byte of its glyph (the lowest that has it), its style packed, and
+    // whether it is a blank. Equal looks have equal keys.
+    using Key = std::uint32_t;
+    static constexpr Key unknown = 0xFFFFFFFFu;  // what the terminal shows is not known
+    using Picture = std::array<Key, screen_cells>;
     struct Cursor {
         int row = 0;
         int column = 0;
@@ -62,10 +63,11 @@ class Screen_writer {
         std::optional<Cursor> cursor;
     };
     static constexpr std::uint32_t alternate_glyph = 0x80000000u;
-    static constexpr std::uint32_t unknown_glyph = 0xFFFFFFFFu;
 
-    Look look_of(std::uint16_t cell) const;
-    Look blank_look(int background) const;
+    Key key_of(std::uint16_t cell) const;
+    Key blank_key(int background) const;
+    Look look_of(Key key) const;
+    static bool is_blank(Key key) { return (key >> 21 & 1u) != 0; }
     void clear_window(std::string& text);
     void paint_margin(std::string& text);
     enum class Erase { to_end_of_line, to_end_of_window };
@@ -87,13 +89,15 @@ class Screen_writer {
     int margin_background_ = -1;
     // Each attribute's looks and each character's glyph, worked out once.
     struct Attribute_looks {
-        Cell_style written;           // of a character that shows
-        Cell_style blank;             // of a blank
+        Key written = 0;              // the style of a character that shows, packed
+        Key blank = 0;                // of a blank
         bool blank_possible = false;  // a space shows as a blank: no underline or reverse
         bool invisible = false;
     };
     std::array<Attribute_looks, 256> attribute_looks_{};
     std::array<std::uint32_t, 256> glyphs_{};
+    std::array<std::uint8_t, 256> glyph_bytes_{};  // the lowest byte with the same glyph
+    std::uint8_t space_ = ' ';
 
     int columns_ = screen_columns;
     int rows_ = screen_rows;
