@@ -123,6 +123,12 @@ void reader_corpus(const std::filesystem::path& folder) {
                                     deep + "M" + enter + esc + " " + " " + down + down));
     seed("bookmarks", with_keys(enter + "bS" + esc + deep + "bS" + esc + "bJ" + down + enter +
                                 "bEn" + down + enter + esc + "bEy" + esc));
+    // Presses of the pointer (0xFF, then the row and column bytes): the title, the start page's
+    // ground twice, its first door, the ground of the page behind it and a press in the help.
+    const std::string press = "\xFF";
+    seed("pointer", with_keys(press + "\x0C\x28" + press + "\x05\x0A" + press + "\x05\x0A" + press +
+                              "\x04\x31" + press + "\x14\x03" + esc + press + "\x0C\x28" + esc +
+                              press + "\x01\x01" + press + "\x1C\x01"));
     seed("colours", with_keys(enter + "cT" + up + right + "B" + "D" + up + "B" + "S" + right + esc +
                               "cX" + up + esc));
     const std::string keeping =

@@ -1,8 +1,8 @@
 // The whole reader on the headless machine (its files in memory): start-up on any story, colour
-// and bookmark file, display and one injected fault, then any keys. Between the keys of the
-// reading loop it checks that the screen is the real page (with only its doors drawn over it),
-// that the files in the folder have their sizes and formats, that no bookmarks an earlier run
-// saved were lost, that a save that failed left its file exactly as it was, that a load brought
+// and bookmark file, display and one injected fault, then any keys and pointer presses. Between the
+// keys of the reading loop it checks that the screen is the real page (with only its doors drawn
+// over it), that the files in the folder have their sizes and formats, that no bookmarks an earlier
+// run saved were lost, that a save that failed left its file exactly as it was, that a load brought
 // in exactly the file's bookmarks, and that nothing but the reader's files is ever left; and that
 // the run ends with the exit status of what happened, the start-up video mode given back at a
 // quit.
@@ -152,13 +152,13 @@ class Watched_pc : public Headless_pc {
         }
         return result;
     }
-    std::uint8_t read_key() override {
+    Key_or_press read_key_or_press() override {
         if (load_to_check_ && reader != nullptr) {
             check(reader->bookmarks == loaded_from(bookmark_bytes_),
                   "the bookmarks loaded are the file's, in its order");
             load_to_check_ = false;
         }
-        return Headless_pc::read_key();
+        return Headless_pc::read_key_or_press();
     }
 
   private:
@@ -293,6 +293,24 @@ void check_reading(const Watched_pc& pc, const Reader& reader) {
     }
 }
 
+// The keys, with a press of the pointer wherever the byte 0xFF stands: the two bytes after it
+// give its row and column, off the screen as well, and its button.
+void type_keys_and_presses(Headless_pc& pc, const std::string& keys) {
+    constexpr std::uint8_t press_mark = 0xFF;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        const auto byte = static_cast<std::uint8_t>(keys[at]);
+        if (byte != press_mark || at + 2 >= keys.size()) {
+            pc.type({byte});
+            continue;
+        }
+        const auto row = static_cast<std::uint8_t>(keys[at + 1]);
+        const auto column = static_cast<std::uint8_t>(keys[at + 2]);
+        pc.press(row % (screen_rows + 2), column % (screen_columns + 2),
+                 static_cast<std::uint8_t>(row / (screen_rows + 2) % 3));
+        at += 2;
+    }
+}
+
 Display_adapter adapter_of(fuzz::Display display) {
     switch (display) {
         case fuzz::Display::monochrome:
@@ -359,7 +377,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.allocation_fails) {
         pc.fail_allocation();
     }
-    pc.type(input.keys);
+    type_keys_and_presses(pc, input.keys);
 
     Reader reader(pc);
     pc.reader = &reader;

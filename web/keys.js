@@ -1,12 +1,13 @@
 // Keys: every key the browser reports, and every press on the touch key bar, goes by its name to
 // the program, which gives back the PC's bytes for it and whether the reader uses it; only then
 // is the browser's own action for the key prevented. The bytes wait here until the program takes
-// them; a program waiting for a key is woken by the first.
+// them, in line with the presses on the screen's cells (press); a program waiting for a key is
+// woken by the first. A press is held as 0x1000000 + button * 0x10000 + row * 0x100 + column.
 
 var fenmoorKeys = (function () {
-  var held = [];        // key bytes pressed and not yet taken
+  var held = [];        // key bytes and presses not yet taken
   var waiting = null;   // resolves the program's wait for a key
-  var early = [];       // keys pressed before the program could translate them
+  var early = [];       // keys (and presses after them) before the program could translate them
   var ready = false;
 
   function modifiers(event) {
@@ -27,12 +28,29 @@ var fenmoorKeys = (function () {
     var count = packed & 3;
     if (count > 0) held.push((packed >> 8) & 255);
     if (count > 1) held.push((packed >> 16) & 255);
-    if (count > 0 && waiting) {
+    if (count > 0) wakeProgram();
+    return (packed & 4) !== 0;
+  }
+
+  function wakeProgram() {
+    if (waiting) {
       var wake = waiting;
       waiting = null;
       wake(held.shift());
     }
-    return (packed & 4) !== 0;
+  }
+
+  // A press of the pointer's button (0 the main one, a touch, a pen) on the screen's cell at
+  // row and column, both from 1; the same way in as a key, so it waits in line with them.
+  function press(row, column, button) {
+    if (fenmoorState['ended']) return;
+    var packed = 0x1000000 + button * 0x10000 + row * 0x100 + column;
+    if (!ready) {
+      early.push([null, packed]);  // behind the keys that came first
+      return;
+    }
+    held.push(packed);
+    wakeProgram();
   }
 
   document.addEventListener('keydown', function (event) {
@@ -66,8 +84,12 @@ var fenmoorKeys = (function () {
   return {
     start: function () {
       ready = true;
-      early.splice(0).forEach(function (key) { forward(key[0], key[1]); });
+      early.splice(0).forEach(function (key) {
+        if (key[0] === null) held.push(key[1]);
+        else forward(key[0], key[1]);
+      });
     },
+    press: press,
     take: function () { return held.length ? held.shift() : -1; },
     next: function () {
       if (held.length) return Promise.resolve(held.shift());

@@ -6,8 +6,8 @@
 // - title: from navigation to the first frame painted with the title screen, on a first visit,
 //   as a ratio to an empty page that draws a line in the same font in the same browser run
 //   (goal: at most 1.25);
-// - page turn: from the key to the first frame painted with the new page, in frames and
-//   milliseconds (goal: the next frame);
+// - page turn: from the key, and from a tap on a door's word on a phone held sideways, to the
+//   first frame painted with the new page, in frames and milliseconds (goal: the next frame);
 // - idle: the main thread's busy time over 10 s of waiting for a key, on a page and on a map
 //   whose marker blinks.
 import {mkdtempSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
@@ -82,10 +82,10 @@ async function transfer(server) {
   return sizes;
 }
 
-// Key to painted frame: the frames from the key event to the first one that shows the redraw.
+// Key or tap to painted frame: the frames from the event to the first one that shows the redraw.
 const watchKeys = () => {
   window.turns = [];
-  window.addEventListener('keydown', (event) => {
+  const watch = (event) => {
     const before = window.fenmoor.redraws;
     let frames = 0;
     const frame = () => {
@@ -97,7 +97,9 @@ const watchKeys = () => {
       }
     };
     requestAnimationFrame(frame);
-  }, true);
+  };
+  window.addEventListener('keydown', watch, true);
+  window.addEventListener('pointerdown', watch, true);
 };
 
 async function pageTurns(browser, url) {
@@ -119,6 +121,32 @@ async function pageTurns(browser, url) {
     await press('PageUp');  // and back
   }
   const turns = await page.evaluate(() => window.turns.filter((_, at) => at % 3 !== 0));
+  await context.close();
+  return turns;
+}
+
+// Taps on the start page's first door ("road", row 4, column 49), each followed by PgUp back.
+async function tapTurns(browser, url) {
+  const context = await browser.newContext({viewport: {width: 844, height: 390},
+                                            deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  await context.addInitScript(watchKeys);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.fenmoor && window.fenmoor.redraws > 0);
+  const box = await page.locator('#screen').boundingBox();
+  const awaitTurn = async (action) => {
+    const count = await page.evaluate(() => window.turns.length);
+    await action();
+    await page.waitForFunction((n) => window.turns.length > n, count);
+  };
+  await awaitTurn(() => page.keyboard.press('Enter'));
+  await page.evaluate(() => { window.turns = []; });
+  for (let turn = 0; turn < 20; ++turn) {
+    await awaitTurn(() => page.touchscreen.tap(box.x + 49.5 * box.width / 80,
+                                               box.y + 3.5 * box.height / 25));
+    await awaitTurn(() => page.keyboard.press('PageUp'));
+  }
+  const turns = await page.evaluate(() => window.turns.filter((_, at) => at % 2 === 0));
   await context.close();
   return turns;
 }
@@ -174,11 +202,13 @@ try {
   report('Title on screen, from the page\'s navigation start', title.times, empty.times);
   report('Title on screen, from asking the browser to navigate', title.outside, empty.outside);
 
-  const turns = await pageTurns(browser, server.url);
-  const frames = turns.map((turn) => turn.frames);
-  console.log(`Page turn, key to painted frame: ${median(turns.map((turn) => turn.milliseconds)).toFixed(1)} ms ` +
-              `median, ${Math.max(...turns.map((turn) => turn.milliseconds)).toFixed(1)} ms worst; ` +
-              `in the next frame ${frames.filter((count) => count === 1).length} of ${frames.length} (goal: all)`);
+  for (const [what, turns] of [['key', await pageTurns(browser, server.url)],
+                                ['tap', await tapTurns(browser, server.url)]]) {
+    const frames = turns.map((turn) => turn.frames);
+    console.log(`Page turn, ${what} to painted frame: ${median(turns.map((turn) => turn.milliseconds)).toFixed(1)} ms ` +
+                `median, ${Math.max(...turns.map((turn) => turn.milliseconds)).toFixed(1)} ms worst; ` +
+                `in the next frame ${frames.filter((count) => count === 1).length} of ${frames.length} (goal: all)`);
+  }
 
   const idlePage = await idleBusy(browser, server.url, ['Enter']);
   const idleMap = await idleBusy(browser, server.url, ['Enter', 'm']);

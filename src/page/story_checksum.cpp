@@ -12,7 +12,9 @@ constexpr std::uint32_t reflected_polynomial = 0xEDB88320u;
 // the same CRC-32 as a byte at a time gives.
 using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
 
-constexpr Tables make_tables() {
+// Worked out at the first checksum rather than by the compiler: as data the eight tables would be
+// 8 KB of the web edition's transfer that no compression shrinks.
+Tables make_tables() {
     Tables tables{};
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
         std::uint32_t value = byte;
@@ -30,8 +32,6 @@ constexpr Tables make_tables() {
     return tables;
 }
 
-constexpr Tables tables = make_tables();
-
 std::uint32_t little_endian_word(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
@@ -40,6 +40,7 @@ std::uint32_t little_endian_word(const std::uint8_t* bytes) {
 }  // namespace
 
 std::uint32_t story_checksum(std::span<const std::uint8_t> bytes) {
+    static const Tables tables = make_tables();
     std::uint32_t crc = 0xFFFFFFFFu;
     const std::uint8_t* at = bytes.data();
     std::size_t left = bytes.size();

@@ -1,10 +1,13 @@
 #include "reader/reading_loop.hpp"
 
+#include <string>
+
 #include "aids/bookmark_menu.hpp"
 #include "aids/colour_chooser.hpp"
 #include "aids/help_pages.hpp"
 #include "aids/maps.hpp"
 #include "page/show_page.hpp"
+#include "page/story_codes.hpp"
 #include "reader/quit_sequence.hpp"
 #include "screen/video.hpp"
 #include "seam/pc_keys.hpp"
@@ -18,11 +21,13 @@ void Reading_loop::run() {
 }
 
 void Reading_loop::take_key() {
-    std::uint8_t key = reader_.pc.read_key();
-    if (is_extended_prefix(key)) {
+    Key_or_press next = reader_.pc.read_key_or_press();
+    if (next.is_press) {
+        take_press(next.press);
+    } else if (is_extended_prefix(next.key)) {
         take_extended_key(reader_.pc.read_key());
     } else {
-        take_plain_key(key);
+        take_plain_key(next.key);
     }
 }
 
@@ -105,6 +110,41 @@ void Reading_loop::take_extended_key(std::uint8_t scan_code) {
         default:
             return;
     }
+}
+
+// A press on a door's word goes through it as Down and Enter would, shown or not; one on the
+// end-of-branch sign goes back as PgUp does; anywhere else it shows the doors with the first
+// selected, as the first Down does, or conceals them again, as Space does.
+void Reading_loop::take_press(const Pointer_press& press) {
+    if (!press.is_reading_press()) {
+        return;
+    }
+    const Node& node = *nodes[reader_.current_node];
+    if (int door = door_at(press.cell()); door >= 0) {
+        change_page(node.doors[door].target);
+    } else if (press.cell() == 0 && reader_.page_buffer[0] == end_sign_byte &&
+               reader_.current_node != 0) {
+        change_page(node.parent);
+    } else if (reader_.doors_shown == 0) {
+        select_next_door();
+    } else {
+        show_or_conceal_doors();
+    }
+}
+
+// The door of the current page whose word covers this cell, or -1.
+int Reading_loop::door_at(int cell) const {
+    const Node& node = *nodes[reader_.current_node];
+    for (int door = 0; door < node.door_count; ++door) {
+        const Door& place = node.doors[door];
+        int first = (place.row - 1) * screen_columns + (place.col - 1);
+        int length =
+            static_cast<int>(std::char_traits<char>::length(door_words[node.first_word + door]));
+        if (cell >= first && cell < first + length) {
+            return door;
+        }
+    }
+    return -1;
 }
 
 void Reading_loop::draw_door(int door, std::uint16_t attr) {

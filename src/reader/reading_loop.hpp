@@ -1,9 +1,10 @@
-// The reading loop: one key at a time, the doors of the page shown, stepped through and entered,
-// back and home, and the overlays opened and closed.
+// The reading loop: one key or pointer press at a time, the doors of the page shown, stepped
+// through and entered, back and home, and the overlays opened and closed.
 #pragma once
 
 #include <cstdint>
 
+#include "seam/pointer.hpp"
 #include "state/reader.hpp"
 
 namespace fenmoor {
@@ -20,7 +21,7 @@ class Reading_loop {
 
     // Reads keys for ever; the program ends in the quit sequence.
     [[noreturn]] void run();
-    // Reads and acts on one key (two bytes for an extended key).
+    // Reads and acts on one key (two bytes for an extended key) or one pointer press.
     void take_key();
 
     const Door_selection& selection() const { return selection_; }
@@ -28,6 +29,8 @@ class Reading_loop {
   private:
     void take_plain_key(std::uint8_t key);
     void take_extended_key(std::uint8_t scan_code);
+    void take_press(const Pointer_press& press);
+    int door_at(int cell) const;
     void draw_door(int door, std::uint16_t attr);
     void draw_all_doors(std::uint16_t attr);
     void select_next_door();

@@ -113,9 +113,17 @@ void load_colours(Reader& reader) {
     reader.selected_attr = colours[2];
 }
 
+// Enter, or a press of the pointer anywhere on the screen, begins.
 void wait_on_title(Reader& reader) {
     for (;;) {
-        std::uint8_t key = reader.pc.read_key();
+        Key_or_press next = reader.pc.read_key_or_press();
+        if (next.is_press) {
+            if (next.press.is_reading_press()) {
+                return;
+            }
+            continue;
+        }
+        std::uint8_t key = next.key;
         if (key == enter_key) {
             return;
         }

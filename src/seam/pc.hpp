@@ -1,7 +1,7 @@
 // Everything the reader asks of the machine it runs on: DOS-like files, one far allocation, the
-// console, the keyboard, process exit, the BIOS video and equipment services, the display status
-// port and text video memory. The core reaches the machine through this class and nothing else;
-// each front end supplies one implementation.
+// console, the keyboard and the pointing device, process exit, the BIOS video and equipment
+// services, the display status port and text video memory. The core reaches the machine through
+// this class and nothing else; each front end supplies one implementation.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "seam/exit_status.hpp"
 #include "seam/far_address.hpp"
+#include "seam/pointer.hpp"
 
 namespace fenmoor {
 
@@ -64,8 +65,19 @@ class Pc {
     virtual void console_write(const char* text) = 0;
     // Waits for one key byte, without echo. An extended key gives a prefix byte (0x00 or 0xE0)
     // on one call and its scan code on the next. Everything drawn so far is shown before the
-    // wait begins.
-    virtual std::uint8_t read_key() = 0;
+    // wait begins. A pointer press that came before the key is dropped.
+    std::uint8_t read_key() {
+        for (;;) {
+            Key_or_press next = read_key_or_press();
+            if (!next.is_press) {
+                return next.key;
+            }
+        }
+    }
+    // The same wait, ended by a key byte or a pointer press, whichever came first: presses wait
+    // in line with the keys, in the order they came. After a prefix byte, read_key gives the
+    // scan code. A machine without a pointing device gives only keys.
+    virtual Key_or_press read_key_or_press() = 0;
     // Ends the process with this status (exit_status.hpp), standard output flushed first.
     [[noreturn]] void exit_program(int status) {
         end_process(status);

@@ -47,6 +47,12 @@ struct Reading : testing::Reader_fixture {
         testing::until_keys_run_out([&] { loop_->run(); });
     }
 
+    // A press of the pointer at this cell.
+    void tap(int row, int column, std::uint8_t button = left_button) {
+        pc.press(row, column, button);
+        testing::until_keys_run_out([&] { loop_->run(); });
+    }
+
     // One letter a door: T plain text, D shown, S selected.
     std::string door_states() const {
         std::string states;
@@ -336,6 +342,261 @@ TEST_F(Reading, EveryPageOfTheWorkCanBeReached) {
     go_to(0);
     visit(0);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), node_total);
+}
+
+// --- The pointer ---------------------------------------------------------------------------------
+
+struct Cell {
+    int row, column;
+};
+
+int word_length(int node, int door) {
+    return static_cast<int>(std::string(door_words[node_table[node].first_word + door]).size());
+}
+
+bool on_a_door(int node, Cell cell) {
+    const Node& here = node_table[node];
+    for (int door = 0; door < here.door_count; ++door) {
+        const Door& place = here.doors[door];
+        if (cell.row == place.row && cell.column >= place.col &&
+            cell.column < place.col + word_length(node, door)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A cell of the page on no door's word and off the end-of-branch sign's place.
+Cell off_the_doors(int node) {
+    for (int row = 2; row <= screen_rows; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            if (!on_a_door(node, {row, column})) {
+                return {row, column};
+            }
+        }
+    }
+    return {0, 0};
+}
+
+TEST_F(Reading, APressOnAnyCellOfADoorsWordGoesThroughThatDoorAsDownAndEnterWould) {
+    for (int node = 0; node < node_total; ++node) {
+        const Node& here = node_table[node];
+        for (int door = 0; door < here.door_count; ++door) {
+            const Door& place = here.doors[door];
+            const int target = place.target;
+            for (int column = place.col; column < place.col + word_length(node, door); ++column) {
+                SCOPED_TRACE(::testing::Message()
+                             << "node " << node << " door " << door << " column " << column);
+                go_to(node);
+                tap(place.row, column);
+                ASSERT_EQ(reader.current_node, target);
+                EXPECT_EQ(reader.current_text, node_table[target].text_offset);
+                EXPECT_EQ(reader.doors_shown, 0);
+                EXPECT_EQ(loop_->selection().selection_active, 0);
+                EXPECT_TRUE(screen_is_saved_page());
+            }
+            // The same page as the keys give, with the same way back.
+            go_to(node);
+            press(repeated(grey_down, door + 1) + enter);
+            const std::vector<std::uint16_t> by_keys(screen().begin(), screen().end());
+            go_to(node);
+            tap(place.row, place.col);
+            EXPECT_EQ(std::vector<std::uint16_t>(screen().begin(), screen().end()), by_keys);
+            press(grey_page_up);
+            EXPECT_EQ(reader.current_node, node_table[target].parent);
+        }
+    }
+}
+
+TEST_F(Reading, APressOneCellBesideADoorsWordDoesNotEnterIt) {
+    for (int node = 0; node < node_total; ++node) {
+        const Node& here = node_table[node];
+        for (int door = 0; door < here.door_count; ++door) {
+            const Door& place = here.doors[door];
+            for (Cell beside : {Cell{place.row, place.col - 1},
+                                Cell{place.row, place.col + word_length(node, door)}}) {
+                if (beside.column < 1 || beside.column > screen_columns ||
+                    on_a_door(node, beside) || (beside.row == 1 && beside.column == 1)) {
+                    continue;
+                }
+                SCOPED_TRACE(::testing::Message()
+                             << "node " << node << " door " << door << " column " << beside.column);
+                go_to(node);
+                tap(beside.row, beside.column);
+                EXPECT_EQ(reader.current_node, node);
+                EXPECT_EQ(door_states(),
+                          "S" + std::string(static_cast<std::size_t>(here.door_count - 1), 'D'));
+            }
+        }
+    }
+}
+
+TEST_F(Reading, APressOffTheDoorsShowsThemAsTheFirstDownAndConcealsThemAsSpace) {
+    const Cell off = off_the_doors(0);
+    const int one_door = node_with_doors(1);
+    const int no_door = node_with_doors(0);
+    struct Case {
+        const char* name;
+        int node;
+        std::string keys_before;
+        int presses;
+        std::string keys_after;
+        std::string doors;
+    };
+    const Case cases[] = {
+        {"plain: shows and selects door 0", 0, "", 1, "", "SDDD"},
+        {"a second press conceals", 0, "", 2, "", "TTTT"},
+        {"a third shows again", 0, "", 3, "", "SDDD"},
+        {"then Down moves on", 0, "", 1, grey_down, "DSDD"},
+        {"shown by Space: conceals", 0, space, 1, "", "TTTT"},
+        {"a selection further on: conceals", 0, grey_down + grey_down, 1, "", "TTTT"},
+        {"concealed, then Down starts again", 0, grey_down + grey_down, 1, grey_down, "SDDD"},
+        {"then Enter enters door 0", 0, "", 1, enter, ""},
+        {"one door: selects it", one_door, "", 1, "", "S"},
+        {"no door: nothing happens", no_door, "", 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(c.node);
+        const Cell cell = c.node == 0 ? off : off_the_doors(c.node);
+        press(c.keys_before);
+        std::uint32_t decoded = reader.pages_decoded;
+        for (int n = 0; n < c.presses; ++n) {
+            tap(cell.row, cell.column);
+        }
+        press(c.keys_after);
+        if (c.keys_after == enter) {
+            EXPECT_EQ(reader.current_node, node_table[0].doors[0].target);
+            continue;
+        }
+        EXPECT_EQ(reader.current_node, c.node);
+        EXPECT_EQ(reader.pages_decoded, decoded);
+        EXPECT_EQ(door_states(), c.doors);
+        if (c.doors.find_first_not_of('T') == std::string::npos) {
+            EXPECT_TRUE(screen_is_saved_page());
+        }
+    }
+}
+
+TEST_F(Reading, APressOnTheEndOfBranchSignGoesBackAsPgUp) {
+    int end_pages = 0;
+    for (int node = 1; node < node_total; ++node) {
+        go_to(node);
+        if (testing::char_at(screen(), 1, 1) != 0xF0) {
+            continue;
+        }
+        ++end_pages;
+        SCOPED_TRACE(::testing::Message() << "node " << node);
+        press(grey_down);
+        tap(1, 1);
+        EXPECT_EQ(reader.current_node, node_table[node].parent);
+        EXPECT_TRUE(screen_is_saved_page());
+        go_to(node);
+        if (!on_a_door(node, {1, 2})) {
+            tap(1, 2);  // beside the sign it is the page's ground
+            EXPECT_EQ(reader.current_node, node);
+        }
+    }
+    EXPECT_GT(end_pages, 0) << "the work has end pages";
+    // The start page has no sign: the same corner is its ground.
+    go_to(0);
+    ASSERT_FALSE(on_a_door(0, {1, 1}));
+    tap(1, 1);
+    EXPECT_EQ(reader.current_node, 0);
+    EXPECT_EQ(door_states(), "SDDD");
+}
+
+TEST_F(Reading, OtherButtonsAndPressesOffTheScreenMeanNothing) {
+    const Door& place = node_table[0].doors[1];
+    const Pointer_press ignored[] = {
+        {static_cast<std::uint8_t>(place.row), static_cast<std::uint8_t>(place.col), right_button},
+        {static_cast<std::uint8_t>(place.row), static_cast<std::uint8_t>(place.col), middle_button},
+        {0, 10, left_button},
+        {26, 10, left_button},
+        {10, 0, left_button},
+        {10, 81, left_button},
+        {255, 255, left_button},
+    };
+    for (const Pointer_press& p : ignored) {
+        SCOPED_TRACE(::testing::Message()
+                     << int(p.row) << "," << int(p.column) << " button " << int(p.button));
+        go_to(0);
+        press(grey_down);
+        std::uint64_t written = pc.cells_written();
+        tap(p.row, p.column, p.button);
+        EXPECT_EQ(reader.current_node, 0);
+        EXPECT_EQ(door_states(), "SDDD");
+        EXPECT_EQ(pc.cells_written(), written);
+    }
+}
+
+TEST_F(Reading, PressesAndKeysAreTakenInTheOrderTheyCame) {
+    go_to(0);
+    const Node& start = node_table[0];
+    const Door& third = start.doors[2];
+    pc.type(grey_down);
+    pc.press(third.row, third.col);
+    pc.type(grey_down);
+    pc.press(off_the_doors(third.target).row, off_the_doors(third.target).column);
+    testing::until_keys_run_out([&] { loop_->run(); });
+    EXPECT_EQ(reader.current_node, third.target);
+    EXPECT_EQ(door_states(),
+              std::string(static_cast<std::size_t>(node_table[third.target].door_count), 'T'));
+}
+
+// Each overlay, run with presses in among its keys: it must end exactly as without them.
+TEST(Overlays, IgnorePointerPresses) {
+    struct Step {
+        std::string keys;
+        bool presses_after = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"help", {{esc, true}, {page_down, true}, {esc}}},
+        {"maps", {{"M", true}, {enter, true}, {esc}}},
+        {"bookmarks", {{"B", true}, {"S", true}, {esc}}},
+        {"bookmark jump", {{"BS" + esc}, {"BJ", true}, {enter}}},
+        {"bookmark erase", {{"BS" + esc}, {"BE", true}, {enter}, {"y", true}, {esc}}},
+        {"colours", {{"C", true}, {"T", true}, {grey_right, true}, {esc}}},
+        {"quit, declined", {{"Q", true}, {"n"}}},
+        {"quit, with the bookmarks saved on the way",
+         {{"BS" + esc + "Q", true}, {"y", true}, {"n"}}},
+    };
+    const Pointer_press presses[] = {
+        {1, 1, left_button}, {10, 40, left_button}, {8, 20, left_button}, {24, 75, left_button}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint16_t> screens[2];
+        std::int16_t nodes_read[2]{};
+        std::string consoles[2];
+        for (int with_presses = 0; with_presses < 2; ++with_presses) {
+            testing::Test_reader run(colour_display, testing::Begin::at_start);
+            run.start();
+            Reading_loop loop(run.reader);
+            for (const Step& step : c.steps) {
+                run.pc.type(step.keys);
+                if (with_presses == 1 && step.presses_after) {
+                    for (const Pointer_press& p : presses) {
+                        run.pc.press(p.row, p.column);
+                    }
+                }
+            }
+            try {
+                testing::until_keys_run_out([&] { loop.run(); });
+            } catch (const Program_exit&) {
+            }
+            EXPECT_EQ(run.pc.keys_left(), 0u);
+            screens[with_presses].assign(run.pc.shown_cells().begin(), run.pc.shown_cells().end());
+            nodes_read[with_presses] = run.reader.current_node;
+            consoles[with_presses] = run.pc.console_text();
+        }
+        EXPECT_EQ(screens[1], screens[0]);
+        EXPECT_EQ(nodes_read[1], nodes_read[0]);
+        EXPECT_EQ(consoles[1], consoles[0]);
+    }
 }
 
 }  // namespace

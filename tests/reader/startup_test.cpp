@@ -274,5 +274,48 @@ TEST_F(Startup, LeavingHelpBringsBackTheTitleScreenExactly) {
     EXPECT_EQ(reader.pages_decoded, 0u);
 }
 
+TEST_F(Startup, APressAnywhereOnTheTitleBeginsAsEnterDoes) {
+    for (auto [row, column] : {std::pair{1, 1}, {10, 40}, {25, 80}, {24, 70}}) {
+        SCOPED_TRACE(::testing::Message() << row << "," << column);
+        Test_reader run(colour_display, Begin::at_start);
+        run.pc.press(row, column);
+        run.pc.type({'x'});  // left for the reading loop
+        run.start({});
+        EXPECT_EQ(run.pc.keys_left(), 1u);
+        EXPECT_EQ(run.reader.current_node, 0);
+        EXPECT_EQ(run.reader.pages_decoded, 1u);
+    }
+}
+
+TEST_F(Startup, TitleWaitIgnoresOtherButtonsAndPressesOffTheScreen) {
+    pc.press(10, 40, right_button);
+    pc.press(10, 40, middle_button);
+    pc.press(26, 40);
+    pc.press(10, 81);
+    pc.press(0, 1);
+    pc.press(1, 0);
+    EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
+    EXPECT_EQ(reader.pages_decoded, 0u);
+}
+
+TEST_F(Startup, HelpOpenedFromTheTitleIgnoresPressesAndAPressBeginsAfterIt) {
+    pc.type({0x1B});
+    pc.press(12, 40);
+    pc.press(24, 75);
+    EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
+    EXPECT_EQ(row_text(screen(), 5, 25, 54), "Press ESC to continue reading,");  // still page 1
+    EXPECT_EQ(reader.pages_decoded, 0u);
+
+    Test_reader run(colour_display, Begin::at_start);
+    run.pc.type({0x1B});
+    run.pc.press(12, 40);
+    run.pc.type({0x1B});
+    run.pc.press(12, 40);
+    run.pc.type({'x'});
+    run.start({});
+    EXPECT_EQ(run.pc.keys_left(), 1u);
+    EXPECT_EQ(run.reader.pages_decoded, 1u);
+}
+
 }  // namespace
 }  // namespace fenmoor

@@ -48,12 +48,14 @@ Headless_pc::~Headless_pc() {
 }
 
 void Headless_pc::type(std::initializer_list<std::uint8_t> bytes) {
-    keys_.insert(keys_.end(), bytes.begin(), bytes.end());
+    for (std::uint8_t byte : bytes) {
+        keys_.push_back(Key_or_press::of_key(byte));
+    }
 }
 
 void Headless_pc::type(const std::string& bytes) {
     for (char byte : bytes) {
-        keys_.push_back(static_cast<std::uint8_t>(byte));
+        keys_.push_back(Key_or_press::of_key(static_cast<std::uint8_t>(byte)));
     }
 }
 
@@ -173,14 +175,19 @@ void Headless_pc::console_write(const char* text) {
     Emulated_pc::console_write(text);
 }
 
-std::uint8_t Headless_pc::read_key() {
+void Headless_pc::press(int row, int column, std::uint8_t button) {
+    keys_.push_back(Key_or_press::of_press(
+        {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column), button}));
+}
+
+Key_or_press Headless_pc::read_key_or_press() {
     if (keys_.empty()) {
         throw Keys_exhausted{};
     }
-    std::uint8_t key = keys_.front();
+    Key_or_press next = keys_.front();
     keys_.pop_front();
     ++keys_read_;
-    return key;
+    return next;
 }
 
 void Headless_pc::end_process(int status) {

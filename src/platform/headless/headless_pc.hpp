@@ -1,5 +1,5 @@
-// The machine for tests: key bytes from a script, files in memory (or, for what only a real
-// folder shows, in a temporary directory of its own), failures injected into any file
+// The machine for tests: key bytes and pointer presses from a script, files in memory (or, for what
+// only a real folder shows, in a temporary directory of its own), failures injected into any file
 // operation or the far allocation, and everything it shows or wrote readable afterwards. Running
 // out of keys ends the run with Keys_exhausted; ending the program ends it with Program_exit, so a
 // test can look at the state either way.
@@ -38,6 +38,9 @@ class Headless_pc : public Emulated_pc {
     // --- Script and faults ---------------------------------------------------------------
     void type(std::initializer_list<std::uint8_t> bytes);
     void type(const std::string& bytes);
+    // A press of the pointer at this cell, in line after the keys typed so far.
+    void press(int row, int column, std::uint8_t button = left_button);
+    // Keys and presses not read yet.
     std::size_t keys_left() const { return keys_.size(); }
     // Makes every later `operation` on the file `name` fail.
     void fail(File_operation operation, const std::string& name);
@@ -75,7 +78,7 @@ class Headless_pc : public Emulated_pc {
     int copy_file(const char* name, const char* copy) override;
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void console_write(const char* text) override;
-    std::uint8_t read_key() override;
+    Key_or_press read_key_or_press() override;
 
   protected:
     void end_process(int status) override;
@@ -92,7 +95,7 @@ class Headless_pc : public Emulated_pc {
 
     std::filesystem::path directory_;
     Memory_files* memory_ = nullptr;  // owned by the emulated PC, when the files are in memory
-    std::deque<std::uint8_t> keys_;
+    std::deque<Key_or_press> keys_;
     std::set<std::pair<File_operation, std::string>> faults_;
     bool fail_allocation_ = false;
     std::string console_text_;

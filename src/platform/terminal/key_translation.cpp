@@ -1,6 +1,7 @@
 #include "platform/terminal/key_translation.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "platform/cp437.hpp"
@@ -17,6 +18,15 @@ constexpr std::uint8_t eight_bit_single_shift = 0x8F;
 constexpr int paste_start_number = 200;
 constexpr std::string_view paste_end = "\x1b[201~";
 constexpr std::size_t longest_parameters = 16;
+
+// A button report's first number: the button in the low two bits (0 the left one, 3 a release in
+// the older form), then Shift (4), Alt (8) and Ctrl (16), which do not change a press; motion
+// (32), the wheel (64) and the further buttons (128) are no press.
+constexpr int report_button_bits = 0x03;
+constexpr int report_modifier_bits = 0x04 | 0x08 | 0x10;
+constexpr int report_left_button = 0;
+// The older report adds this to each of its three values, to keep them printable.
+constexpr int report_offset = 32;
 
 constexpr Pc_key_bytes single(std::uint8_t byte) {
     return {{byte, 0}, 1};
@@ -187,6 +197,9 @@ void Key_translation::push(std::uint8_t byte, Milliseconds now) {
         case State::paste:
             paste_byte(byte);
             break;
+        case State::button_report:
+            button_report_byte(byte);
+            break;
         case State::late_introducer: {
             bool continues = byte >= 0x30 && byte <= 0x7E;
             state_ = State::ground;
@@ -265,6 +278,7 @@ void Key_translation::start_sequence(State state) {
     state_ = state;
     parameters_.clear();
     private_parameters_ = false;
+    parameters_cut_ = false;
     intermediates_ = false;
     late_ = false;
 }
@@ -282,6 +296,8 @@ void Key_translation::sequence_byte(std::uint8_t byte, Milliseconds now) {
         }
         if (parameters_.size() < longest_parameters) {
             parameters_ += static_cast<char>(byte);
+        } else {
+            parameters_cut_ = true;
         }
         return;
     } else if (state_ == State::control_sequence && byte == '$') {
@@ -308,6 +324,16 @@ void Key_translation::sequence_byte(std::uint8_t byte, Milliseconds now) {
 }
 
 void Key_translation::finish_control_sequence(std::uint8_t final_byte) {
+    if (!intermediates_ && !parameters_.empty() && parameters_.front() == '<' &&
+        (final_byte == 'M' || final_byte == 'm')) {
+        finish_extended_button_report(final_byte);
+        return;
+    }
+    if (final_byte == 'M' && parameters_.empty() && !intermediates_) {
+        state_ = State::button_report;  // its three bytes follow, whatever they are
+        report_bytes_ = 0;
+        return;
+    }
     if (private_parameters_ || intermediates_) {
         finish_sequence({});  // a report of the terminal's, or a sequence of no key
         return;
@@ -381,6 +407,52 @@ void Key_translation::paste_byte(std::uint8_t byte) {
     paste_end_matched_ = byte == escape_key ? 1 : 0;
 }
 
+// "Esc [ < b ; column ; row" and M for a press, m for a release.
+void Key_translation::finish_extended_button_report(std::uint8_t final_byte) {
+    int values[3] = {-1, -1, -1};
+    std::string_view rest = std::string_view(parameters_).substr(1);
+    bool well_formed = !parameters_cut_;
+    for (int at = 0; at < 3 && well_formed; ++at) {
+        auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), values[at]);
+        well_formed = error == std::errc() && end != rest.data();
+        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+        if (at < 2) {
+            well_formed = well_formed && !rest.empty() && rest.front() == ';';
+            rest.remove_prefix(well_formed ? 1 : 0);
+        }
+    }
+    state_ = State::ground;
+    if (!well_formed || !rest.empty() || final_byte != 'M' || late_) {
+        late_ = false;
+        return;  // a release, or a report cut short or garbled
+    }
+    emit_press(values[0], values[1], values[2]);
+}
+
+void Key_translation::button_report_byte(std::uint8_t byte) {
+    report_[report_bytes_++] = byte;
+    if (report_bytes_ < report_.size()) {
+        return;
+    }
+    state_ = State::ground;
+    if (late_) {
+        late_ = false;
+        return;
+    }
+    emit_press(report_[0] - report_offset, report_[1] - report_offset, report_[2] - report_offset);
+}
+
+void Key_translation::emit_press(int button, int column, int row) {
+    if (button < 0 || (button & ~(report_button_bits | report_modifier_bits)) != 0 ||
+        (button & report_button_bits) != report_left_button || column < 1 || row < 1) {
+        return;
+    }
+    Terminal_key press{Terminal_key::Kind::pointer_press, {}};
+    press.row = row;
+    press.column = column;
+    keys_.push_back(press);
+}
+
 std::optional<Key_translation::Milliseconds> Key_translation::deadline() const {
     switch (state_) {
         case State::ground:
@@ -393,6 +465,7 @@ std::optional<Key_translation::Milliseconds> Key_translation::deadline() const {
         case State::linux_function:
         case State::single_shift:
         case State::character:
+        case State::button_report:
             return last_byte_at_ + sequence_wait;
         case State::paste:
             return last_byte_at_ + paste_wait;

@@ -8,7 +8,10 @@
 // parameters, the forms of the Linux console and of rxvt. Any other escape sequence is consumed
 // whole and means nothing. Pasted text (between the bracketed-paste marks) is dropped; Ctrl-L
 // asks for the screen to be drawn again, and the terminal's suspend character (Ctrl-Z) for the
-// program to be stopped.
+// program to be stopped. A press of the pointer's left button comes from the terminal's button
+// reports, in the extended form (Esc [ < b ; column ; row M) or the older one (Esc [ M and three
+// bytes, each 32 more than its value); releases, motion, the wheel and other buttons mean
+// nothing.
 //
 // A pure push parser: bytes go in with the time they arrived, keys come out. The caller waits for
 // the next byte no longer than deadline() and then tells the translation that the time passed;
@@ -31,9 +34,11 @@ struct Pc_key_bytes {
 };
 
 struct Terminal_key {
-    enum class Kind { pc_key, redraw, suspend };
+    enum class Kind { pc_key, redraw, suspend, pointer_press };
     Kind kind = Kind::pc_key;
     Pc_key_bytes pc;  // for a pc_key, never empty
+    int row = 0;      // for a pointer_press: the window's cell, from 1
+    int column = 0;
 
     friend bool operator==(const Terminal_key&, const Terminal_key&) = default;
 };
@@ -82,6 +87,7 @@ class Key_translation {
         single_shift,      // Esc O and its parameters
         character,         // inside a UTF-8 character
         paste,             // between the paste marks
+        button_report,     // Esc [ M: the three bytes of an older button report
         late_introducer,   // "[" or "O" soon after a lone Esc
     };
 
@@ -93,6 +99,9 @@ class Key_translation {
     void begin_character(std::uint8_t byte, bool with_alt);
     void character_byte(std::uint8_t byte, Milliseconds now);
     void paste_byte(std::uint8_t byte);
+    void button_report_byte(std::uint8_t byte);
+    void finish_extended_button_report(std::uint8_t final_byte);
+    void emit_press(int button, int column, int row);
     void start_sequence(State state);
     void emit(Pc_key_bytes key);
     void emit_character(char32_t character);
@@ -108,11 +117,14 @@ class Key_translation {
     bool late_ = false;  // the sequence's Esc was already taken alone: it means nothing now
     std::string parameters_;
     bool private_parameters_ = false;  // "<", "=", ">" or "?" first: a report, not a key
+    bool parameters_cut_ = false;      // more than longest_parameters came
     bool intermediates_ = false;
     char32_t character_ = 0;
     int continuation_bytes_ = 0;
     bool character_with_alt_ = false;
     std::size_t paste_end_matched_ = 0;
+    std::array<std::uint8_t, 3> report_{};  // the older report's button, column and row bytes
+    std::size_t report_bytes_ = 0;
     std::deque<Terminal_key> keys_;
 };
 

@@ -1,17 +1,26 @@
 // The program: the reader on the terminal it is started from, with the files of the current
 // directory; or, with --plain, the same work read line by line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/terminal/command_line.hpp"
 #include "platform/terminal/plain_pc.hpp"
+#include "platform/terminal/pointer_option.hpp"
 #include "platform/terminal/terminal_pc.hpp"
 #include "reader/plain_reading.hpp"
 #include "reader/startup.hpp"
 #include "seam/exit_status.hpp"
 
-int main(int argc, char** argv) {
+int main(int given_argc, char** given_argv) {
+    std::vector<char*> arguments(given_argv, given_argv + given_argc);
+    fenmoor::Pointer_use pointer =
+        fenmoor::take_pointer_option(arguments, std::getenv("FENMOOR_POINTER"));
+    int argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    char** argv = arguments.data();
     if (std::optional<int> status = fenmoor::answer_option(argc, argv)) {
         return *status;
     }
@@ -30,7 +39,7 @@ int main(int argc, char** argv) {
     }
     // On the heap: the machine with its video memory and the pictures the terminal is sent is
     // the largest thing the reader has, and the stack would otherwise grow by all of it.
-    auto pc = std::make_unique<fenmoor::Terminal_pc>();
+    auto pc = std::make_unique<fenmoor::Terminal_pc>("", pointer);
     pc->hint_when_missing(fenmoor::story_file_name);
     fenmoor::run_reader(*pc, argc, argv);
 }

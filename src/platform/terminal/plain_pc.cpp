@@ -88,19 +88,19 @@ void Plain_pc::fail_output() {
     std::_Exit(exit_unwritable_output);  // the buffered rest cannot be written either
 }
 
-std::uint8_t Plain_pc::read_key() {
+Key_or_press Plain_pc::read_key_or_press() {
     if (!prompts_) {
         // Nobody to press a key: the line that asked for one is ended, and the next input line
         // stays a command.
         put("\n");
-        return enter_key;
+        return Key_or_press::of_key(enter_key);
     }
     finish_output();
     std::optional<std::string> line = read_line("");
     if (!line) {
         end_process(0);
     }
-    return line->empty() ? enter_key : static_cast<std::uint8_t>((*line)[0]);
+    return Key_or_press::of_key(line->empty() ? enter_key : static_cast<std::uint8_t>((*line)[0]));
 }
 
 void Plain_pc::write_line(std::string_view line) {

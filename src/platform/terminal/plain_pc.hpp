@@ -34,7 +34,7 @@ class Plain_pc : public Emulated_pc, public Line_console {
     // input (Enter), whose first byte it gives; the end of the input ends the program. Where
     // nobody types, the report's line is ended and Enter given at once, so that no command of
     // the input is taken for a key.
-    std::uint8_t read_key() override;
+    Key_or_press read_key_or_press() override;
 
     void write_line(std::string_view line) override;
     std::optional<std::string> read_line(std::string_view prompt) override;

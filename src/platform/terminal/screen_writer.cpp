@@ -152,6 +152,17 @@ bool Screen_writer::picture_fits() const {
     return columns_ >= screen_columns && rows_ >= screen_rows;
 }
 
+std::optional<Pointer_press> Screen_writer::press_in_picture(int window_row,
+                                                             int window_column) const {
+    int row = window_row - top_;
+    int column = window_column - left_;
+    if (!picture_fits() || row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
+        return std::nullopt;
+    }
+    return Pointer_press{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
+                         left_button};
+}
+
 // --- Looks --------------------------------------------------------------------------------------
 
 Screen_writer::Key Screen_writer::key_of(std::uint16_t cell) const {

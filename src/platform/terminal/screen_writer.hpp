@@ -19,6 +19,7 @@
 #include "platform/terminal/cell_style.hpp"
 #include "platform/terminal/terminal_strings.hpp"
 #include "seam/far_address.hpp"
+#include "seam/pointer.hpp"
 
 namespace fenmoor {
 
@@ -30,6 +31,9 @@ class Screen_writer {
     // The window's size. What the terminal shows is forgotten.
     void set_window(int columns, int rows);
     bool picture_fits() const;
+    // A left-button press on the window's cell (both from 1) as a press on the picture's cell;
+    // nothing in the margin, or while the picture does not fit.
+    std::optional<Pointer_press> press_in_picture(int window_row, int window_column) const;
 
     // Clears the window, paints the margin and draws `cells` whole.
     std::string redraw(std::span<const std::uint16_t, screen_cells> cells);

@@ -48,10 +48,10 @@ void write_all(const std::string& text) {
 
 }  // namespace
 
-Terminal_pc::Terminal_pc(std::string directory)
-    : Terminal_pc(probe_terminal(), std::move(directory)) {}
+Terminal_pc::Terminal_pc(std::string directory, Pointer_use pointer)
+    : Terminal_pc(probe_terminal(), std::move(directory), pointer) {}
 
-Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
+Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory, Pointer_use pointer)
     : Emulated_pc(adapter_for(facts), directory),
       facts_(std::move(facts)),
       writer_(facts_.strings, palette_for(facts_), facts_.unicode),
@@ -63,6 +63,11 @@ Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory)
             stderr);
         std::fflush(stdout);
         std::exit(exit_display);
+    }
+    if (pointer == Pointer_use::reported) {
+        // Given back wherever the rest of the screen is, by the guard, on every way out.
+        facts_.enter_text += facts_.pointer_on;
+        facts_.leave_text = facts_.pointer_off + facts_.leave_text;
     }
     terminal_guard::install(STDIN_FILENO, facts_.enter_text, facts_.leave_text);
     keys_ = Key_translation(facts_.unicode, terminal_guard::suspend_character());
@@ -174,18 +179,19 @@ void Terminal_pc::console_write(const char* text) {
 
 // --- Keys ---------------------------------------------------------------------------------------
 
-std::uint8_t Terminal_pc::read_key() {
+Key_or_press Terminal_pc::read_key_or_press() {
     if (pending_key_) {
         std::uint8_t scan_code = *pending_key_;
         pending_key_.reset();
-        return scan_code;
+        return Key_or_press::of_key(scan_code);
     }
     touch_screen();
     sigset_t interrupting = terminal_guard::interrupting_signals();
     sigset_t waiting_mask;
     sigprocmask(SIG_BLOCK, &interrupting, &waiting_mask);
     Pc_key_bytes key;
-    while (key.count == 0) {
+    std::optional<Pointer_press> press;
+    while (key.count == 0 && !press) {
         if (terminal_guard::take_continued()) {
             suspended_ = false;  // back from Ctrl-Z: the shell had the terminal meanwhile
             look_at_window();
@@ -199,6 +205,10 @@ std::uint8_t Terminal_pc::read_key() {
             } else if (next->kind == Terminal_key::Kind::suspend) {
                 terminal_guard::suspend();  // the stop comes in the wait
                 suspended_ = true;
+            } else if (next->kind == Terminal_key::Kind::pointer_press) {
+                if (!suspended_) {
+                    press = writer_.press_in_picture(next->row, next->column);
+                }
             } else if (writer_.picture_fits() && !suspended_) {
                 key = next->pc;
             }
@@ -210,10 +220,13 @@ std::uint8_t Terminal_pc::read_key() {
         wait_for_input(waiting_mask);
     }
     sigprocmask(SIG_SETMASK, &waiting_mask, nullptr);
+    if (press) {
+        return Key_or_press::of_press(*press);
+    }
     if (key.count == 2) {
         pending_key_ = key.bytes[1];
     }
-    return key.bytes[0];
+    return Key_or_press::of_key(key.bytes[0]);
 }
 
 void Terminal_pc::wait_for_input(const sigset_t& waiting_mask) {

@@ -4,8 +4,10 @@
 // that are ordinary standard output. While the screen is taken, the changed cells are sent right
 // before each key wait, in one write, as code page 437 glyphs in the terminal's colours, the
 // picture in the middle of the window; a window too small for it is asked to grow when the screen
-// is taken, and while it stays too small shows the size notice instead,
-// and keys pressed then are dropped. Console output then goes onto the emulated screen as a
+// is taken, and while it stays too small shows the size notice instead, and keys pressed then are
+// dropped. Unless the user asks not to, the terminal reports presses of the pointer's button
+// while the screen is taken; a press on the picture is a press on its cell, one on the margin or
+// while the notice shows is dropped. Console output then goes onto the emulated screen as a
 // teletype writes it. Ending the process gives the terminal back as it was.
 #pragma once
 
@@ -23,12 +25,16 @@
 
 namespace fenmoor {
 
+// Whether the terminal is asked for its pointer's button presses; a reader who selects text with
+// the pointer may leave the terminal's pointer alone.
+enum class Pointer_use { reported, left_alone };
+
 class Terminal_pc : public Emulated_pc {
   public:
     // Files are looked for in `directory` ("" for the current one). Needs a terminal on standard
     // input and output; one that cannot be used ends the process with exit_display and a
     // message on standard error.
-    explicit Terminal_pc(std::string directory = "");
+    explicit Terminal_pc(std::string directory = "", Pointer_use pointer = Pointer_use::reported);
     ~Terminal_pc() override;
 
     // When `story_name` cannot be opened, a hint follows the reader's message at the end.
@@ -36,7 +42,7 @@ class Terminal_pc : public Emulated_pc {
 
     int open_for_reading(const char* name) override;
     void console_write(const char* text) override;
-    std::uint8_t read_key() override;
+    Key_or_press read_key_or_press() override;
 
     void bios_set_video_mode(std::uint8_t mode) override;
     void bios_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) override;
@@ -50,7 +56,7 @@ class Terminal_pc : public Emulated_pc {
   private:
     enum class Screen { untouched, taken, given_back };
 
-    Terminal_pc(Terminal_facts facts, std::string directory);
+    Terminal_pc(Terminal_facts facts, std::string directory, Pointer_use pointer);
 
     void touch_screen();
     // A window too small for the picture at the start is asked to grow, and is given its old

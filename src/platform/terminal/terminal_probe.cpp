@@ -19,6 +19,10 @@ namespace {
 constexpr char xterm_alternate_screen[] = "\x1b[?1049h";
 constexpr char xterm_paste_on[] = "\x1b[?2004h";
 constexpr char xterm_paste_off[] = "\x1b[?2004l";
+// Presses and releases of the buttons, no motion (1000), with the coordinates in the extended form
+// (1006); one that knows only 1000 reports in the older form, which the keys read as well.
+constexpr char xterm_pointer_on[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char xterm_pointer_off[] = "\x1b[?1006l\x1b[?1000l";
 // A row below any window's last: terminals stop the cursor at their last row.
 constexpr int lowest_row = 998;
 
@@ -156,6 +160,12 @@ Terminal_facts probe_terminal() {
         paste_off = xterm_paste_off;
     }
     facts.enter_text = alternate_screen_on + capability("civis") + paste_on;
+    // A terminal whose entry names the pointer's reports (kmous), or one that follows xterm.
+    if (!capability("kmous").empty() ||
+        alternate_screen_on.find(xterm_alternate_screen) != std::string::npos) {
+        facts.pointer_on = xterm_pointer_on;
+        facts.pointer_off = xterm_pointer_off;
+    }
     if (!facts.unicode) {
         facts.enter_text += capability("enacs");
     }

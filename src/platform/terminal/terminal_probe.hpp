@@ -23,6 +23,10 @@ struct Terminal_facts {
     Terminal_strings strings;
     std::string enter_text;  // the alternate screen, the cursor hidden, pastes marked
     std::string leave_text;  // pastes unmarked, plain attributes, the cursor shown, back
+    // Button presses reported in the extended form, and not reported again; empty for a
+    // terminal not known to report them.
+    std::string pointer_on;
+    std::string pointer_off;
 };
 
 // The display a terminal stands for: colour (equipment bits 2, mode 3) when it has colours and

@@ -14,8 +14,8 @@
 // Cells go as (index, cell) pairs of 16-bit words, read straight from the program's memory.
 EM_JS(void, page_present, (const std::uint16_t* pairs, int count),
       { fenmoorPresent(HEAPU16.subarray(pairs >> 1, (pairs >> 1) + 2 * count)); });
-EM_JS(int, page_take_key, (), { return fenmoorTakeKey(); });
-EM_ASYNC_JS(int, page_wait_for_key, (), { return await fenmoorNextKey(); });
+EM_JS(int, page_take_input, (), { return fenmoorTakeKey(); });
+EM_ASYNC_JS(int, page_wait_for_input, (), { return await fenmoorNextKey(); });
 EM_ASYNC_JS(int, page_sync_files, (), { return await fenmoorSyncFiles(); });
 EM_JS(void, page_end, (int status), { fenmoorEnded(status); });
 EM_ASYNC_JS(void, page_stay_ended, (), { await new Promise(function(){}); });
@@ -25,21 +25,38 @@ namespace fenmoor {
 
 static_assert(sizeof(Cell_change) == 4, "the page reads changes as pairs of 16-bit words");
 
+namespace {
+
+// The page script holds a key as its byte and a pointer press as 0x1000000 + the button * 0x10000
+// + the row * 0x100 + the column (keys.js).
+constexpr int press_flag = 0x1000000;
+
+Key_or_press unpacked(int held) {
+    if ((held & press_flag) == 0) {
+        return Key_or_press::of_key(static_cast<std::uint8_t>(held));
+    }
+    return Key_or_press::of_press({static_cast<std::uint8_t>(held >> 8),
+                                   static_cast<std::uint8_t>(held),
+                                   static_cast<std::uint8_t>(held >> 16)});
+}
+
+}  // namespace
+
 void Browser_page::present(std::span<const Cell_change> changes) {
     page_present(reinterpret_cast<const std::uint16_t*>(changes.data()),
                  static_cast<int>(changes.size()));
 }
 
-std::optional<std::uint8_t> Browser_page::take_key() {
-    int key = page_take_key();
-    if (key < 0) {
+std::optional<Key_or_press> Browser_page::take_input() {
+    int held = page_take_input();
+    if (held < 0) {
         return std::nullopt;
     }
-    return static_cast<std::uint8_t>(key);
+    return unpacked(held);
 }
 
-std::uint8_t Browser_page::wait_for_key() {
-    return static_cast<std::uint8_t>(page_wait_for_key());
+Key_or_press Browser_page::wait_for_input() {
+    return unpacked(page_wait_for_input());
 }
 
 bool Browser_page::sync_files() {

@@ -14,8 +14,8 @@ inline constexpr char browser_work_folder[] = "/work";
 class Browser_page : public Page {
   public:
     void present(std::span<const Cell_change> changes) override;
-    std::optional<std::uint8_t> take_key() override;
-    std::uint8_t wait_for_key() override;
+    std::optional<Key_or_press> take_input() override;
+    Key_or_press wait_for_input() override;
     bool sync_files() override;
     [[noreturn]] void ended(int status) override;
 

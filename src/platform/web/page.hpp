@@ -1,10 +1,13 @@
 // What the web machine asks of the page it runs in. The page only draws cells and forwards key
-// bytes; what a key or a cell means stays on the machine's side. The tests put a fake page here.
+// bytes and pointer presses; what a key, a press or a cell means stays on the machine's side. The
+// tests put a fake page here.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "seam/pointer.hpp"
 
 namespace fenmoor {
 
@@ -21,10 +24,12 @@ class Page {
 
     // Shows these cells; every other cell stays as the page shows it.
     virtual void present(std::span<const Cell_change> changes) = 0;
-    // A key byte the page holds already, without waiting; none when nothing was pressed.
-    virtual std::optional<std::uint8_t> take_key() = 0;
-    // Waits until the reader presses a key, and gives its first byte.
-    virtual std::uint8_t wait_for_key() = 0;
+    // A key byte or pointer press the page holds already, without waiting; none when nothing
+    // came. Keys and presses are held in the order they came.
+    virtual std::optional<Key_or_press> take_input() = 0;
+    // Waits until the reader presses a key or presses on the screen, and gives the key's first
+    // byte or the press.
+    virtual Key_or_press wait_for_input() = 0;
     // Writes the save folder through to the browser's lasting storage; false when that failed.
     virtual bool sync_files() = 0;
     // The reader has ended with `status`: the page keeps the last screen and offers to begin

@@ -77,12 +77,12 @@ std::int32_t Web_pc::file_length(int handle) {
                                   : Emulated_pc::file_length(handle);
 }
 
-std::uint8_t Web_pc::read_key() {
-    if (std::optional<std::uint8_t> key = page_.take_key()) {
-        return *key;
+Key_or_press Web_pc::read_key_or_press() {
+    if (std::optional<Key_or_press> next = page_.take_input()) {
+        return *next;
     }
     present();
-    return page_.wait_for_key();
+    return page_.wait_for_input();
 }
 
 void Web_pc::present() {

@@ -4,7 +4,8 @@
 // of their own, read only, so that filling the kept folder from storage can never remove them. A
 // name is looked for among the work's files first, then among the saves. Before each key wait
 // the cells that changed since the last wait go to the page; a key already pressed is taken at
-// once. A save is written through to storage when its file is closed, after the file is in place.
+// once, and so is a press on the screen. A save is written through to storage when its file is
+// closed, after the file is in place.
 #pragma once
 
 #include <array>
@@ -41,7 +42,7 @@ class Web_pc : public Emulated_pc {
     // take turns with, and a lock file would only be written through to storage.
     int lock_file(const char*) override { return -1; }
 
-    std::uint8_t read_key() override;
+    Key_or_press read_key_or_press() override;
 
   protected:
     [[noreturn]] void end_process(int status) override;

@@ -160,6 +160,7 @@ class Front_end(unittest.TestCase):
         self.assertTrue(session.cursor_shown())
         self.assertEqual(session.terminal_modes(), {"echo", "icanon"})
         self.assertFalse(session.pastes_marked(), "pastes are still marked")
+        self.assertFalse(session.pointer_reported(), "the pointer is still reported")
 
     def send_encodings(self, terminal_type, rows):
         """Sends every row's bytes under `terminal_type`; the rows whose keys differ."""
@@ -285,6 +286,18 @@ class Front_end(unittest.TestCase):
                 self.assertTrue(all(cell.char == " " and cell.bg == 0 for cell in margin),
                                 [cell for cell in margin if cell.char != " " or cell.bg != 0][:3])
 
+    def test_presses_land_on_the_pictures_cells_and_the_margin_means_nothing(self):
+        session = self.start_drawn(width=120, height=40)
+        self.assertTrue(session.pointer_reported())
+        session.click(8, 21)  # the picture's first cell, past 20 columns and 7 rows of margin
+        session.wait_for_text("Key 1: press 1,1")
+        session.click(32, 100)
+        session.wait_for_text("Key 2: press 25,80")
+        for row, column in ((1, 1), (7, 21), (8, 20), (32, 101), (33, 100), (40, 120)):
+            session.click(row, column)
+        session.keys("Down")
+        session.wait_for_text("Key 3: E0 50")
+
     def test_keys_arrive_as_pc_bytes(self):
         session = self.start_drawn()
         for count, (name, key, expected) in enumerate(KEY_CASES, start=1):
@@ -361,6 +374,7 @@ class Front_end(unittest.TestCase):
         session = self.start_drawn()
         self.assertTrue(session.alternate_screen())
         self.assertFalse(session.cursor_shown())
+        self.assertTrue(session.pointer_reported())
         session.keys("q")
         session.wait_for_prompt()
         self.assertEqual(session.exit_status(), 0)
@@ -403,6 +417,9 @@ class Front_end(unittest.TestCase):
         session.wait_for(lambda screen: screen.split("\n") == drawn, "the whole screen again")
         session.keys("Up")
         session.wait_for_text("Key 2: E0 48")
+        self.assertTrue(session.pointer_reported(), "the pointer is asked for again")
+        session.click(3, 4)
+        session.wait_for_text("Key 3: press 3,4")
 
     def test_a_stop_signal_from_elsewhere_gives_the_terminal_back_and_fg_draws_again(self):
         session = self.start_drawn()

@@ -1,6 +1,7 @@
 #include "key_encodings.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "seam/pc_keys.hpp"
 
@@ -39,6 +40,13 @@ const Terminal_key esc = pc(escape_key);
 const Terminal_key backspace = pc(backspace_key);
 const Terminal_key redraw = {Terminal_key::Kind::redraw, {}};
 const Terminal_key suspend = {Terminal_key::Kind::suspend, {}};
+// A press of the left button on the window's cell.
+Terminal_key press(int row, int column) {
+    Terminal_key key{Terminal_key::Kind::pointer_press, {}};
+    key.row = row;
+    key.column = column;
+    return key;
+}
 
 }  // namespace
 
@@ -154,7 +162,27 @@ const std::vector<Key_encoding>& key_encodings() {
         {"PasteWithEscapesIsDropped", "\x1b[200~a\x1b[Bb\x1b\x1b[201~", {}},
         {"KeyAfterPaste", "\x1b[200~q\x1b[201~\x1b[B", {down}},
         {"PasteEndAloneIsNothing", "\x1b[201~", {}},
-        {"MouseReportIsNothing", "\x1b[<0;10;5M", {}},
+        // The pointer's button reports: the left button's press at column 10, row 5, in the
+        // extended form and in the older one (each byte 32 more than its value).
+        {"PointerPress", "\x1b[<0;10;5M", {press(5, 10)}},
+        {"PointerPressWithCtrlAltOrShift",
+         "\x1b[<16;10;5M\x1b[<8;10;5M\x1b[<4;10;5M",
+         {press(5, 10), press(5, 10), press(5, 10)}},
+        {"PointerPressThenKey", "\x1b[<0;10;5M\x1b[B", {press(5, 10), down}},
+        {"PointerReleaseIsNothing", "\x1b[<0;10;5m", {}},
+        {"PointerMiddleAndRightAreNothing", "\x1b[<1;10;5M\x1b[<2;10;5M", {}},
+        {"PointerMotionIsNothing", "\x1b[<32;10;5M\x1b[<35;10;5M", {}},
+        {"PointerWheelIsNothing", "\x1b[<64;10;5M\x1b[<65;10;5M", {}},
+        {"PointerFurtherButtonsAreNothing", "\x1b[<128;10;5M", {}},
+        {"PointerGarbledIsNothing",
+         "\x1b[<0;;5M\x1b[<0;10M\x1b[<0;0;5M\x1b[<0;10;0M\x1b[<0;10;5;1M\x1b[<;10;5M",
+         {}},
+        {"PointerHugeNumbersAreNothing", "\x1b[<0;99999999999;5M\x1b[<0;10;123456789012M", {}},
+        {"PointerPressOlderForm", "\x1b[M *%", {press(5, 10)}},
+        {"PointerPressOlderFormThenKey", "\x1b[M *%q", {press(5, 10), pc('q')}},
+        {"PointerReleaseOlderFormIsNothing", "\x1b[M#*%", {}},
+        {"PointerOthersOlderFormAreNothing", "\x1b[M\x21*%\x1b[M\x22*%\x1b[M`*%\x1b[M@*%", {}},
+        {"PointerOlderFormGarbledIsNothing", "\x1b[M \x10%\x1b[M *\x05", {}},
         {"DeviceReportIsNothing", "\x1b[?1;2c", {}},
         {"FocusInIsNothing", "\x1b[I", {}},
         {"UnknownNumberIsNothing", "\x1b[99~", {}},
@@ -178,6 +206,9 @@ std::string shown_key(const Terminal_key& key) {
     }
     if (key.kind == Terminal_key::Kind::suspend) {
         return "suspend";
+    }
+    if (key.kind == Terminal_key::Kind::pointer_press) {
+        return "press " + std::to_string(key.row) + "," + std::to_string(key.column);
     }
     std::string shown;
     for (int at = 0; at < key.pc.count; ++at) {

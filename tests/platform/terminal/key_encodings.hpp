@@ -18,7 +18,8 @@ struct Key_encoding {
 
 const std::vector<Key_encoding>& key_encodings();
 
-// A key as the check program shows it: its bytes in hexadecimal ("E0 50"), "redraw" or "suspend".
+// A key as the check program shows it: its bytes in hexadecimal ("E0 50"), "redraw", "suspend",
+// or "press ROW,COLUMN" for the pointer.
 std::string shown_key(const Terminal_key& key);
 
 }  // namespace fenmoor

@@ -87,6 +87,17 @@ const Timing_case timing_cases[] = {
      {{0, "\x1b[200~qui"}, {40, "etly"}, {90, "\x1b[201~"}, {95, "q"}},
      {"71"}},
     {"PasteWithoutEndStopsAfterItsWait", {{0, "\x1b[200~quiet"}, {3100, "q"}}, {"71"}},
+    // Presses beyond an 80 by 25 window, where the front end finds no cell of the picture.
+    {"PointerPressFarOut", {{0, "\x1b[<0;300;120M"}}, {"press 120,300"}},
+    {"OlderPointerPressFarCorner", {{0, "\x1b[M \xff\xff"}}, {"press 223,223"}},
+    {"PointerReportSplitAcrossReads", {{0, "\x1b[<0;1"}, {20, "0;"}, {30, "5M"}}, {"press 5,10"}},
+    {"OlderPointerReportSplitAcrossReads",
+     {{0, "\x1b[M"}, {10, " *"}, {30, "%q"}},
+     {"press 5,10", "71"}},
+    {"OlderPointerReportCutShort", {{0, "\x1b[M *"}, {1200, "q"}}, {"71"}},
+    // The report's Esc came alone and acted: the rest is no press.
+    {"PointerReportSplitAfterEsc", {{0, "\x1b"}, {60, "[<0;10;5M"}}, {esc}},
+    {"OlderPointerReportSplitAfterEsc", {{0, "\x1b"}, {60, "[M *%"}}, {esc}},
 };
 
 class Key_timing : public ::testing::TestWithParam<Timing_case> {};

@@ -281,7 +281,8 @@ class Options(unittest.TestCase):
         self.assertEqual([line for line in lines if len(line) > 80], [])
         for needed in ("hypertext poem", "Down", "Enter, PgDn", "PgUp", "Backspace", "Space",
                        "Home", "Esc, F1", "bookmarks", "colours", "maps", "quit", "marshlnd.htx",
-                       "reed.cfg", "bookmark.dat", "  -s ", "NO_COLOR"):
+                       "reed.cfg", "bookmark.dat", "  -s ", "NO_COLOR", "--no-pointer",
+                       "FENMOOR_POINTER=0", "Shift"):
             self.assertIn(needed, result.stdout)
 
     def test_h_is_help(self):

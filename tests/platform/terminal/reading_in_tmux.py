@@ -4,7 +4,8 @@ Reading: the start page after the title, its doors shown and stepped through in 
 door entered, back with PgUp and Backspace, home from a deeper page, help and the maps over the
 page and the page back as it was. Keeping: a bookmark and a door colour set, both saved at quit
 and found again by the next run in the same folder, the terminal given back after quitting, and
-quits declined at the last question, which return to the page and ask the same again.
+quits declined at the last question, which return to the page and ask the same again. The
+pointer: clicks on the title, a door and the ground of a page, reporting given back at the end.
 
 Usage: reading_in_tmux.py PATH_TO_FENMOOR PATH_TO_MARSHLND_HTX [unittest arguments]
 Exits 77 (skipped) when tmux is not installed."""
@@ -442,6 +443,57 @@ class Keeping(ReaderSession):
                                  "nothing saved when every offer is declined")
                 session.close()
 
+
+
+class Pointer(ReaderSession):
+    """Clicks, sent as the terminal reports them: the title, the doors and the page's ground."""
+
+    def test_a_click_begins_goes_through_a_door_and_elsewhere_shows_and_conceals(self):
+        session = self.session()
+        session.type_line(FENMOOR)
+        session.wait_for_text("Enter ... Begin")
+        self.assertTrue(session.pointer_reported())
+        session.click(12, 40)
+        self.wait_for_page(session, START)
+        start_page = session.look()
+
+        session.click(5, 10)  # the ground of the page: the doors shown, the first selected
+        self.wait_for_page(session, START, selected(START, 0))
+        session.click(20, 5)  # again: concealed
+        self.wait_for_page(session, START)
+        self.wait_for_the_same_screen(session, start_page, "the start page as first shown")
+
+        wings = START.doors[1]
+        session.click(wings.row, wings.column + len(wings.word) - 1)  # its last letter
+        self.wait_for_page(session, WINGS)
+        session.keys("PPage")
+        self.wait_for_page(session, START)
+        road = START.doors[0]
+        session.click(road.row, road.column)  # plain doors are doors too
+        self.wait_for_page(session, CAUSEWAY)
+
+    def test_reporting_is_given_back_after_a_quit_and_after_ctrl_c(self):
+        for name, keys in (("quit", ["q", "y"]), ("ctrl_c", ["C-c"])):
+            with self.subTest(way_out=name):
+                session = self.open_start_page()
+                self.assertTrue(session.pointer_reported())
+                for key in keys:
+                    session.keys(key)
+                session.wait_for_prompt()
+                self.assertFalse(session.pointer_reported())
+                session.close()
+
+    def test_no_pointer_leaves_the_terminals_pointer_alone(self):
+        for name, command in (("option", f"{FENMOOR} --no-pointer"),
+                              ("environment", f"FENMOOR_POINTER=0 {FENMOOR}")):
+            with self.subTest(way=name):
+                session = self.session()
+                session.type_line(command)
+                session.wait_for_text("Enter ... Begin")
+                self.assertFalse(session.pointer_reported())
+                session.keys("Enter")
+                self.wait_for_page(session, START)
+                session.close()
 
 def set_up(paths, tmux):
     global FENMOOR, STORY, TMUX

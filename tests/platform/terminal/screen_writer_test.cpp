@@ -473,5 +473,36 @@ TEST(Screen_writer_bytes, NoticeStandsInTheMiddleAlone) {
               "\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[4;16Hneeds more\x1b[6;18Hleave");
 }
 
+// A press on the window is a press on the picture's cell under it, the centring margin taken off.
+TEST(Screen_writer_presses, LandOnThePicturesCellAndNowhereElse) {
+    struct Case {
+        int window_columns, window_rows;
+        int row, column;                  // pressed in the window, from 1
+        int picture_row, picture_column;  // 0: no cell
+    };
+    const Case cases[] = {
+        {80, 25, 1, 1, 1, 1},    {80, 25, 25, 80, 25, 80},  {80, 25, 26, 1, 0, 0},
+        {80, 25, 1, 81, 0, 0},   {101, 30, 3, 11, 1, 1},    {101, 30, 2, 11, 0, 0},
+        {101, 30, 3, 10, 0, 0},  {101, 30, 27, 90, 25, 80}, {101, 30, 28, 90, 0, 0},
+        {101, 30, 27, 91, 0, 0}, {300, 120, 48, 111, 1, 1}, {300, 120, 72, 190, 25, 80},
+        {79, 25, 1, 1, 0, 0},    {80, 24, 1, 1, 0, 0},      {80, 25, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window_columns << "x" << c.window_rows << " at "
+                                          << c.row << "," << c.column);
+        Screen_writer writer(ansi_strings(true, true, 256), Cell_palette::sixteen_colours, true);
+        writer.set_window(c.window_columns, c.window_rows);
+        std::optional<Pointer_press> press = writer.press_in_picture(c.row, c.column);
+        if (c.picture_row == 0) {
+            EXPECT_FALSE(press);
+        } else {
+            ASSERT_TRUE(press);
+            EXPECT_EQ(press->row, c.picture_row);
+            EXPECT_EQ(press->column, c.picture_column);
+            EXPECT_EQ(press->button, left_button);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fenmoor

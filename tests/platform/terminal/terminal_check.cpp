@@ -1,9 +1,9 @@
 // A small program that drives the terminal front end directly, for trying it by hand and for the
 // tmux checks: it sets the display up as the reader does, draws all 256 glyphs and all 256
-// attributes, and shows the bytes of every key that arrives (and appends them to the file that
-// TERMINAL_CHECK_KEY_LOG names, one key a line). q ends it, except while keys are logged (every
-// key is then only a key); t writes a console line.
-// With --key-table it prints the table of key encodings instead, one a line: name, the bytes in
+// attributes, and shows the bytes of every key that arrives, and the cell of every press of the
+// pointer (and appends them to the file that TERMINAL_CHECK_KEY_LOG names, one a line). q ends it,
+// except while keys are logged (every key is then only a key); t writes a console line. With
+// --key-table it prints the table of key encodings instead, one a line: name, the bytes in
 // hexadecimal, and the keys they give separated by "|".
 #include <unistd.h>
 
@@ -83,16 +83,20 @@ int main(int argc, char** argv) {
 
     std::string log;
     for (int count = 1;; ++count) {
-        std::uint8_t key = pc.read_key();
+        fenmoor::Key_or_press next = pc.read_key_or_press();
+        std::uint8_t key = next.key;
         std::string bytes = hex(key);
-        if (key == 0x00 || key == 0xE0) {
+        if (next.is_press) {
+            bytes =
+                "press " + std::to_string(next.press.row) + "," + std::to_string(next.press.column);
+        } else if (key == 0x00 || key == 0xE0) {
             bytes += " " + hex(pc.read_key());
         }
         if (key_log != nullptr) {
             std::fprintf(key_log, "%s\n", bytes.c_str());
             std::fflush(key_log);
         }
-        if (key == 'q' && key_log == nullptr) {
+        if (!next.is_press && key == 'q' && key_log == nullptr) {
             if (reader.startup_mode != 0) {
                 fenmoor::set_video_mode(reader, reader.startup_mode);
             } else {
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
             }
             pc.exit_program(0);
         }
-        if (key == 't') {
+        if (!next.is_press && key == 't') {
             pc.console_write("A console line.\n");
         }
         log = (bytes + " | " + log).substr(0, 70);

@@ -245,6 +245,16 @@ class Session:
     def cursor_shown(self):
         return self.value("#{cursor_flag}") == "1"
 
+    def pointer_reported(self):
+        """Whether the program has asked the terminal for button presses, in either form."""
+        return "1" in (self.value("#{mouse_standard_flag}"), self.value("#{mouse_sgr_flag}"))
+
+    def click(self, row, column):
+        """A press and release of the left button on the cell at `row` and `column` (from 1),
+        sent as the terminal reports them in the extended form."""
+        self.send_bytes(list(f"\x1b[<0;{column};{row}M\x1b[<0;{column};{row}m".encode().hex(" ")
+                             .split()))
+
     def wait_for(self, predicate, what, timeout=10.0, joined=False):
         deadline = time.monotonic() + timeout
         while True:

@@ -1,5 +1,5 @@
-// A page for the web machine in tests: key presses from a script, the cells it was given kept as
-// the picture a browser would show, and a count of every call.
+// A page for the web machine in tests: key presses and presses on the screen from a script, the
+// cells it was given kept as the picture a browser would show, and a count of every call.
 #pragma once
 
 #include <array>
@@ -24,11 +24,17 @@ class Fake_page : public Page {
   public:
     // One key press, delivered when the machine next waits: its bytes (one, or a prefix and a
     // scan code) arrive together, as the browser's key event gives them.
-    void press(const std::string& bytes) { presses_.push_back(bytes); }
+    void press(const std::string& bytes) { presses_.push_back({bytes, {}}); }
+    // A tap or click on the screen's cell, delivered when the machine next waits.
+    void tap(Pointer_press press) { presses_.push_back({"", press}); }
     // Bytes pressed before the machine looks again, taken without a wait.
     void press_ahead(const std::string& bytes) {
-        held_.insert(held_.end(), bytes.begin(), bytes.end());
+        for (char byte : bytes) {
+            held_.push_back(Key_or_press::of_key(static_cast<std::uint8_t>(byte)));
+        }
     }
+    // A tap held before the machine looks again, as one that came while the page was drawn.
+    void tap_ahead(Pointer_press press) { held_.push_back(Key_or_press::of_press(press)); }
 
     void present(std::span<const Cell_change> changes) override {
         for (const Cell_change& change : changes) {
@@ -37,16 +43,16 @@ class Fake_page : public Page {
         change_counts.push_back(changes.size());
     }
 
-    std::optional<std::uint8_t> take_key() override {
+    std::optional<Key_or_press> take_input() override {
         if (held_.empty()) {
             return std::nullopt;
         }
-        std::uint8_t key = held_.front();
+        Key_or_press next = held_.front();
         held_.pop_front();
-        return key;
+        return next;
     }
 
-    std::uint8_t wait_for_key() override {
+    Key_or_press wait_for_input() override {
         ++waits;
         if (on_wait) {
             on_wait();
@@ -54,10 +60,13 @@ class Fake_page : public Page {
         if (presses_.empty()) {
             throw Presses_ran_out{};
         }
-        std::string bytes = presses_.front();
+        Scripted next = presses_.front();
         presses_.pop_front();
-        held_.insert(held_.end(), bytes.begin() + 1, bytes.end());
-        return static_cast<std::uint8_t>(bytes.front());
+        if (next.bytes.empty()) {
+            return Key_or_press::of_press(next.tap);
+        }
+        press_ahead(next.bytes.substr(1));
+        return Key_or_press::of_key(static_cast<std::uint8_t>(next.bytes.front()));
     }
 
     bool sync_files() override {
@@ -80,8 +89,12 @@ class Fake_page : public Page {
     std::function<void()> on_sync;
 
   private:
-    std::deque<std::string> presses_;
-    std::deque<std::uint8_t> held_;
+    struct Scripted {
+        std::string bytes;  // a key's bytes, or none for a tap
+        Pointer_press tap;
+    };
+    std::deque<Scripted> presses_;
+    std::deque<Key_or_press> held_;
 };
 
 }  // namespace fenmoor::testing

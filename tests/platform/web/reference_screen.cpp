@@ -1,8 +1,8 @@
 // The screen the headless machine shows after a script of keys named as a browser names them,
-// for the browser tests to hold the web edition's screen against: 2000 cells as four hex digits
-// each, 80 to a line.
+// and of taps on cells ("tap:ROW,COLUMN", both from 1), for the browser tests to hold the web
+// edition's screen against: 2000 cells as four hex digits each, 80 to a line.
 //
-//   web_reference_screen STORY_FILE KEY...
+//   web_reference_screen STORY_FILE KEY|tap:ROW,COLUMN...
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
     pc.put_file(fenmoor::story_file_name,
                 {std::istreambuf_iterator<char>(story), std::istreambuf_iterator<char>()});
     for (int at = 2; at < argc; ++at) {
+        int row = 0;
+        int column = 0;
+        if (std::sscanf(argv[at], "tap:%d,%d", &row, &column) == 2) {
+            pc.press(row, column);
+            continue;
+        }
         fenmoor::Web_key key = fenmoor::translate_web_key(argv[at], {});
         if (key.count == 0) {
             std::fprintf(stderr, "web_reference_screen: no PC key is named %s\n", argv[at]);

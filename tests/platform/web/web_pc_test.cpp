@@ -11,6 +11,7 @@
 #include "fake_page.hpp"
 #include "platform/web/web_keys.hpp"
 #include "reader/startup.hpp"
+#include "state/story_tables.hpp"
 #include "support/screen_text.hpp"
 
 namespace fenmoor::testing {
@@ -110,6 +111,51 @@ TEST(Web_pc, TakesKeysAlreadyPressedWithoutPresentingOrWaiting) {
     EXPECT_EQ(pc.read_key(), 'q');
     EXPECT_EQ(visit.page.waits, 0);
     EXPECT_TRUE(visit.page.change_counts.empty());
+}
+
+TEST(Web_pc, TapsWaitInLineWithKeysAndAKeyWaitPassesOverThem) {
+    Visit visit;
+    Web_pc pc(visit.page, visit.folders(), true);
+    const Pointer_press tap{3, 7, left_button};
+    visit.page.press_ahead("q");
+    visit.page.tap_ahead(tap);  // came while the page was being drawn
+    visit.page.press_ahead(key("ArrowDown"));
+    visit.page.tap_ahead({4, 8, left_button});
+    visit.page.press_ahead("x");
+    EXPECT_EQ(pc.read_key_or_press().key, 'q');
+    Key_or_press next = pc.read_key_or_press();
+    ASSERT_TRUE(next.is_press);
+    EXPECT_EQ(next.press, tap);
+    EXPECT_EQ(pc.read_key_or_press().key, 0xE0);
+    EXPECT_EQ(pc.read_key(), 0x50);
+    EXPECT_EQ(pc.read_key(), 'x') << "a key wait drops the tap before the key";
+    EXPECT_EQ(visit.page.waits, 0);
+
+    visit.page.tap({12, 40, left_button});
+    next = pc.read_key_or_press();
+    EXPECT_TRUE(next.is_press);
+    EXPECT_EQ(visit.page.waits, 1);
+}
+
+TEST(Web_pc, TapsOnTheTitleAndADoorWordReadAsEnterDownAndEnterDo) {
+    std::array<std::uint16_t, screen_cells> pictures[2];
+    for (int by_taps = 0; by_taps < 2; ++by_taps) {
+        Visit visit;
+        Web_pc pc(visit.page, visit.folders(), true);
+        if (by_taps == 1) {
+            const Door& second = node_table[0].doors[1];
+            visit.page.tap({20, 5, left_button});
+            visit.page.tap({static_cast<std::uint8_t>(second.row),
+                            static_cast<std::uint8_t>(second.col + 1), left_button});
+        } else {
+            for (const char* name : {"Enter", "ArrowDown", "ArrowDown", "Enter"}) {
+                visit.page.press(key(name));
+            }
+        }
+        EXPECT_EQ(visit.run(pc), -1);
+        pictures[by_taps] = visit.page.picture;
+    }
+    EXPECT_EQ(pictures[1], pictures[0]);
 }
 
 TEST(Web_pc, ThePageShowsTheMachinesScreenAtEveryWaitAndAfterTheEnd) {
