@@ -426,9 +426,12 @@ void Screen_writer::paint_margin(std::string& text) {
 
 std::string Screen_writer::redraw(std::span<const std::uint16_t, screen_cells> cells) {
     // Nothing to weigh a cleared window against: the window is cleared.
+    for (std::size_t at = 0; at < screen_cells; ++at) {
+        wanted_[at] = key_of(cells[at]);
+    }
     std::string text;
     clear_window(text);
-    changes_to(text, cells);
+    changes_to(text);
     return text;
 }
 
@@ -444,19 +447,19 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
     int not_cleared = filled == margin_background_ ? 0 : columns_ * rows_ - screen_cells;
     const Picture& shown = drawn();
     for (std::size_t at = 0; at < screen_cells; ++at) {
-        Key key = key_of(cells[at]);
+        Key key = wanted_[at] = key_of(cells[at]);
         differing += shown[at] != key && !is_blank(key) ? 1 : 0;
         not_cleared += key != cleared ? 1 : 0;
     }
     if (differing >= clearing_worth && not_cleared * 10 < differing * 8) {
         std::string whole;
         clear_window(whole);
-        changes_to(whole, cells);
+        changes_to(whole);
         return whole;
     }
     Drawing_state before = state_;
     std::string changes;
-    changes_to(changes, cells);
+    changes_to(changes);
     if (changes.size() <= longest_change_kept) {
         return changes;
     }
@@ -468,7 +471,7 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
     drawing_on_ = 1 - changed;
     std::string whole;
     clear_window(whole);
-    changes_to(whole, cells);
+    changes_to(whole);
     if (whole.size() < changes.size()) {
         return whole;
     }
@@ -477,10 +480,9 @@ std::string Screen_writer::update(std::span<const std::uint16_t, screen_cells> c
     return changes;
 }
 
-void Screen_writer::changes_to(std::string& text,
-                               std::span<const std::uint16_t, screen_cells> cells) {
+void Screen_writer::changes_to(std::string& text) {
     Picture& shown = drawn();
-    auto wanted = [&](std::size_t at) { return key_of(cells[at]); };
+    auto wanted = [this](std::size_t at) { return wanted_[at]; };
     // From where on the picture is all blank, in one background.
     const Key last = wanted(screen_cells - 1);
     std::size_t blank_after = screen_cells;

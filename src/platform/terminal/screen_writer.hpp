@@ -76,7 +76,8 @@ class Screen_writer {
     void paint_margin(std::string& text);
     enum class Erase { to_end_of_line, to_end_of_window };
 
-    void changes_to(std::string& text, std::span<const std::uint16_t, screen_cells> cells);
+    // Sends what differs between the picture drawn on and `wanted_`.
+    void changes_to(std::string& text);
     void move_to(std::string& text, int row, int column);
     void pen_for(std::string& text, const Look& look);
     void glyph_text(std::string& text, const Look& look);
@@ -111,6 +112,7 @@ class Screen_writer {
     // sending draws on the one `drawing_on_` names, which is then what the terminal shows.
     std::array<Picture, 2> pictures_{};
     std::size_t drawing_on_ = 0;
+    Picture wanted_{};  // the picture being sent
     Drawing_state state_;
 };
 
