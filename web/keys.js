@@ -53,8 +53,15 @@ var fenmoorKeys = (function () {
     wakeProgram();
   }
 
+  // Enter and Space belong to a focused button or link: they press it, and the reader never
+  // hears them.
+  function pressesControl(event) {
+    return (event.key === 'Enter' || event.key === ' ' || event.key === 'Spacebar') &&
+           event.target.closest && event.target.closest('button, a[href], input, select, textarea');
+  }
+
   document.addEventListener('keydown', function (event) {
-    if (event.isComposing) return;
+    if (event.isComposing || pressesControl(event)) return;
     if (fenmoorState['ended']) {
       if (event.key === 'Enter') {
         event.preventDefault();
@@ -88,6 +95,10 @@ var fenmoorKeys = (function () {
         if (key[0] === null) held.push(key[1]);
         else forward(key[0], key[1]);
       });
+    },
+    // A key the page's own controls press for the reader, as the browser names it.
+    send: function (name) {
+      if (!fenmoorState['ended']) forward(name, 0);
     },
     press: press,
     take: function () { return held.length ? held.shift() : -1; },

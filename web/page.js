@@ -11,6 +11,7 @@ var fenmoorState = {
   'blinking': false,   // blinking cells are being blinked now
   'blinkPhases': 0,    // blink phases drawn so far
   'cells': null,       // the 2000 cells shown, character in the low byte
+  'glyphs': null,      // the character of each cell byte, for reading the cells as text
   'failure': null      // why the program stopped, when it stopped unexpectedly
 };
 window['fenmoor'] = fenmoorState;
@@ -27,7 +28,10 @@ Module['instantiateWasm'] = function (imports, received) {
   (window['fenmoorModule'] || Promise.reject())
     .catch(function () {
       return fetch('fenmoor.wasm')
-        .then(function (response) { return response.arrayBuffer(); })
+        .then(function (response) {
+          if (!response.ok) throw new Error('no module');
+          return response.arrayBuffer();
+        })
         .then(function (bytes) { return WebAssembly.compile(bytes); });
     })
     .then(function (module) { return WebAssembly.instantiate(module, imports); })
@@ -47,6 +51,7 @@ function fenmoorEnded(status) {
     notice.querySelector('p').textContent = 'The reader stopped unexpectedly.';
   }
   notice.hidden = false;
+  fenmoorDocument.ended(notice.querySelector('p').textContent);
 }
 
 function fenmoorBeginAgain() {

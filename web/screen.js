@@ -1,7 +1,7 @@
 // The reader's screen: 80 by 25 cells on a canvas, each cell a whole number of device pixels so
 // the text stays crisp at any size and on dense displays. Block and shade characters and the box
-// lines are drawn as rectangles, so the title's logo and the frames join without seams. The 25
-// rows are kept as text as well, visually hidden, for screen readers, copying and tests.
+// lines are drawn as rectangles, so the title's logo and the frames join without seams. The
+// canvas is for sight only: what the screen means is in the document beside it (document.js).
 // Blinking cells (attribute bit 7) blink by a timer that redraws only them, and stand still when
 // the reader asks the system for reduced motion. A reader may prefer monochrome: the colours are
 // then drawn as shades of grey.
@@ -28,7 +28,6 @@ var fenmoorScreen = (function () {
   var holder = document.getElementById('holder');
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', {alpha: false});
-  var rowTexts = [];
   var width = 8;    // of a cell, in device pixels
   var height = 16;
   var stroke = 1;   // of a box line
@@ -38,12 +37,9 @@ var fenmoorScreen = (function () {
   var blinkTimer = 0;
   var stillMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
+  var shownOnce = false;  // the program has shown its first screen
   fenmoorState['cells'] = cells;
-
-  var textRows = document.getElementById('rows');
-  for (var row = 0; row < rows; ++row) {
-    rowTexts.push(textRows.appendChild(document.createElement('div')));
-  }
+  fenmoorState['glyphs'] = glyphs;
 
   // The grey each colour shows as on a monochrome display, by its brightness.
   rgb.forEach(function (colour) {
@@ -155,12 +151,6 @@ var fenmoorScreen = (function () {
     for (var index = 0; index < cells.length; ++index) drawCell(index);
   }
 
-  function rowText(row) {
-    var text = '';
-    for (var column = 0; column < columns; ++column) text += glyphs[cells[row * columns + column] & 255];
-    return text;
-  }
-
   function hasBlinkingCells() {
     for (var index = 0; index < cells.length; ++index) {
       if (cells[index] & 0x8000) return true;
@@ -250,18 +240,16 @@ var fenmoorScreen = (function () {
 
     // `pairs` holds (index, cell) pairs of the cells to show anew.
     present: function (pairs) {
-      var changedRows = new Set();
       for (var at = 0; at < pairs.length; at += 2) {
         cells[pairs[at]] = pairs[at + 1];
         drawCell(pairs[at]);
-        changedRows.add(Math.floor(pairs[at] / columns));
       }
-      changedRows.forEach(function (row) {
-        var text = rowText(row);
-        if (rowTexts[row].textContent !== text) rowTexts[row].textContent = text;
-      });
       updateBlinking();
-      if (!fenmoorState['redraws']++) setTimeout(fenmoorKeepOffline, 0);
+      fenmoorState['redraws']++;
+      if (!shownOnce) {
+        shownOnce = true;
+        setTimeout(fenmoorKeepOffline, 0);
+      }
     }
   };
 })();

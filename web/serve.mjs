@@ -34,11 +34,21 @@ export async function startSiteServer(folder, {port = 0, refuse = []} = {}) {
     compressed.set(path, {modified, body: fresh});
     return fresh;
   };
-  const server = createServer(async (request, response) => {
-    let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+  const answer = async (request, response) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch {
+      response.writeHead(400).end();  // not a URL, or not one that decodes
+      return;
+    }
     if (path.endsWith('/')) path += 'index.html';
     const name = normalize(path).replace(/^([/\\]*\.\.)+/, '').replace(/^[/\\]+/, '');
-    if (refuse.includes(name) || request.method !== 'GET') {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, {Allow: 'GET, HEAD'}).end();
+      return;
+    }
+    if (refuse.includes(name) || name.includes('\0')) {
       response.writeHead(404).end();
       return;
     }
@@ -55,8 +65,20 @@ export async function startSiteServer(folder, {port = 0, refuse = []} = {}) {
       body = await gzipped(join(folder, name), body);
       headers['Content-Encoding'] = 'gzip';
     }
+    headers['Content-Length'] = body.length;
+    if (request.method === 'HEAD') {
+      response.writeHead(200, headers).end();
+      return;
+    }
     sent.set(name, (sent.get(name) || 0) + body.length);
     response.writeHead(200, headers).end(body);
+  };
+  // Whatever goes wrong with one request is that request's failure, never the server's end.
+  const server = createServer((request, response) => {
+    answer(request, response).catch(() => {
+      if (!response.headersSent) response.writeHead(500);
+      response.end();
+    });
   });
   await new Promise((started) => server.listen(port, '127.0.0.1', started));
   return {

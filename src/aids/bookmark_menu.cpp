@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "aids/page_hints.hpp"
 #include "screen/built_in_screens.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
@@ -57,6 +58,7 @@ void load_question_once(Reader& reader) {
         return;
     }
     show_prompt(reader, 24, load_question);
+    hint_bookmarks(reader, -1, load_question, "yn");
     if (answer_is_yes(reader)) {
         load_bookmark_file(reader);
     }
@@ -70,10 +72,11 @@ struct Line_choice {
 
 // The marker on line 0, moved down over the used lines by the Down arrow and round from the
 // last to the first, until Enter or Esc. The marker is left where it stands.
-Line_choice select_line(Reader& reader) {
+Line_choice select_line(Reader& reader, const char* hint) {
     int line = 0;
     draw_marker(reader, line, selection_marker);
     for (;;) {
+        hint_bookmarks(reader, line, hint);
         std::uint8_t key = reader.pc.read_key();
         if (is_extended_prefix(key)) {
             if (reader.pc.read_key() == down_scan) {
@@ -100,6 +103,7 @@ void set_bookmark(Reader& reader) {
     draw_list_line(reader, line);
     ++reader.bookmark_count;
     show_prompt(reader, 26, continue_hint);
+    hint_bookmarks(reader, -1, continue_hint);
 }
 
 // True when the reader chose a page to jump to.
@@ -110,10 +114,11 @@ bool jump(Reader& reader) {
     reader.bookmark_jump = 1;
     clear_prompt_line(reader);
     show_prompt(reader, 20, jump_hint);
-    Line_choice choice = select_line(reader);
+    Line_choice choice = select_line(reader, jump_hint);
     if (!choice.chosen) {
         clear_prompt_line(reader);
         draw_marker(reader, choice.line, no_marker);
+        hint_bookmarks(reader, -1);
         return false;
     }
     // The screen stays as it is: the reading loop draws the page anew.
@@ -125,10 +130,11 @@ bool jump(Reader& reader) {
 void erase_one(Reader& reader) {
     clear_prompt_line(reader);
     show_prompt(reader, 20, erase_hint);
-    Line_choice choice = select_line(reader);
+    Line_choice choice = select_line(reader, erase_hint);
     clear_prompt_line(reader);
     draw_marker(reader, choice.line, no_marker);
     if (!choice.chosen) {
+        hint_bookmarks(reader, -1);
         return;
     }
     reader.bookmarks[static_cast<std::size_t>(choice.line)] = empty_slot;
@@ -139,6 +145,7 @@ void erase_one(Reader& reader) {
     pack_bookmarks(reader);
     clear_list(reader);
     draw_bookmark_list(reader);
+    hint_bookmarks(reader, -1);
 }
 
 void erase(Reader& reader) {
@@ -147,6 +154,7 @@ void erase(Reader& reader) {
     }
     clear_prompt_line(reader);
     show_prompt(reader, 33, erase_question);
+    hint_bookmarks(reader, -1, erase_question, "yn");
     for (;;) {
         std::uint8_t key = upper_case(reader.pc.read_key());
         if (key == 'Y') {
@@ -155,10 +163,12 @@ void erase(Reader& reader) {
             clear_prompt_line(reader);
             reader.bookmarks.fill(empty_slot);
             clear_list(reader);
+            hint_bookmarks(reader, -1);
             return;
         }
         if (key == escape_key) {
             clear_prompt_line(reader);
+            hint_bookmarks(reader, -1);
             return;
         }
         if (key == 'N') {
@@ -184,6 +194,7 @@ void bookmark_menu(Reader& reader) {
         load_question_once(reader);
     }
     draw_bookmark_list(reader);
+    hint_bookmarks(reader, -1);
     // Letters are compared as plain bytes, so the scan code after a 0x00 counts as a letter:
     // the Del key (scan code 0x53, "S") sets a bookmark.
     for (;;) {

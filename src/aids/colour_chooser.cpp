@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 #include "seam/pc_keys.hpp"
@@ -213,7 +214,14 @@ int choose_colours(Reader& reader) {
     draw_instructions(reader, entry_instructions);
     chooser.editing = false;
 
+    // Told in full from the start: the keys work as the lines say once a colour is picked.
+    constexpr const char* told_lines[] = {
+        entry_instructions[0].image,   entry_instructions[1].image,
+        entry_instructions[2].image,   entry_instructions[3].image,
+        editing_instructions[0].image, editing_instructions[1].image,
+        entry_instructions[4].image,   sample_sentence};
     for (;;) {
+        hint_colours(reader, told_lines, chooser.editing ? static_cast<int>(chooser.edited) : -1);
         std::uint8_t key = reader.pc.read_key();
         if (key == escape_key) {
             return leave(chooser);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "screen/built_in_screens.hpp"
+#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "seam/pc_keys.hpp"
 
@@ -20,6 +21,7 @@ const char* const help_pages[3] = {help_screen_1, help_screen_2, help_screen_3};
 void show_help(Reader& reader) {
     int page = 0;
     put_screen(reader, reader.video_base, 0x07, help_pages[page]);
+    hint_image(reader, Shown::help, help_pages[page]);
     for (;;) {
         std::uint8_t key = reader.pc.read_key();
         if (key == escape_key) {
@@ -34,6 +36,7 @@ void show_help(Reader& reader) {
         if (turned != page) {
             page = turned;
             put_screen(reader, reader.video_base, 0x07, help_pages[page]);
+            hint_image(reader, Shown::help, help_pages[page]);
         }
     }
 }

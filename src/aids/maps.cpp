@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "screen/built_in_screens.hpp"
+#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 #include "seam/pc_keys.hpp"
@@ -24,6 +25,7 @@ void show_maps(Reader& reader) {
             put_text(reader, cell_address(reader, node.map_row, node.map_col),
                      map_marker_attribute(reader), map_marker);
         }
+        hint_image(reader, Shown::map, map_screens[map], map == home_map ? node.title : "");
     };
     int shown = home_map;
     draw(shown);

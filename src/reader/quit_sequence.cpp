@@ -3,7 +3,9 @@
 #include "aids/bookmark_file.hpp"
 #include "aids/bookmark_menu.hpp"
 #include "aids/colour_file.hpp"
+#include "aids/page_hints.hpp"
 #include "screen/built_in_screens.hpp"
+#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 #include "screen/yes_no_question.hpp"
@@ -13,6 +15,7 @@ namespace {
 
 bool ask(Reader& reader, int column, const char* question) {
     show_prompt(reader, column, question);
+    hint_prompt(reader, question, "yn");
     return answer_is_yes(reader);
 }
 
@@ -28,17 +31,20 @@ void quit_reader(Reader& reader) {
     if (offers_bookmarks(reader)) {
         put_screen(reader, reader.video_base, 0x07, bookmark_screen);
         draw_bookmark_list(reader);
+        hint_bookmarks(reader, -1);
         if (ask(reader, 30, "Save bookmarks? (y/n)")) {
             reader.bookmarks_unsaved = save_bookmark_file(reader) ? 0 : 1;
         }
     }
     clear_screen(reader);
+    hint_blank(reader);
 
     if (reader.colours_changed == 1) {
         if (ask(reader, 26, "Save new colours? (y/n)")) {
             reader.colours_unsaved = save_colour_file(reader) ? 0 : 1;
         }
         clear_screen(reader);
+        hint_blank(reader);
     }
 
     if (!ask(reader, 23, "Are you sure you want to quit? (y/n)")) {

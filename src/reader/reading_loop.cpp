@@ -6,6 +6,7 @@
 #include "aids/colour_chooser.hpp"
 #include "aids/help_pages.hpp"
 #include "aids/maps.hpp"
+#include "aids/page_hints.hpp"
 #include "page/show_page.hpp"
 #include "page/story_codes.hpp"
 #include "reader/quit_sequence.hpp"
@@ -29,6 +30,7 @@ void Reading_loop::take_key() {
     } else {
         take_plain_key(next.key);
     }
+    hint_page(reader_, selection_.selection_active == 1 ? selection_.selected_index : -1);
 }
 
 void Reading_loop::take_plain_key(std::uint8_t key) {

@@ -9,6 +9,7 @@
 #include "aids/bookmark_file.hpp"
 #include "aids/colour_file.hpp"
 #include "aids/help_pages.hpp"
+#include "aids/page_hints.hpp"
 #include "page/show_page.hpp"
 #include "page/story_checksum.hpp"
 #include "page/story_codes.hpp"
@@ -16,6 +17,7 @@
 #include "screen/built_in_screens.hpp"
 #include "screen/display_setup.hpp"
 #include "screen/file_error_report.hpp"
+#include "screen/screen_hints.hpp"
 #include "screen/screen_image.hpp"
 #include "screen/video.hpp"
 #include "seam/pc_keys.hpp"
@@ -130,6 +132,7 @@ void wait_on_title(Reader& reader) {
         if (key == escape_key) {
             show_help(reader);
             restore_screen(reader);
+            hint_image(reader, Shown::title, title_screen);
         }
     }
 }
@@ -162,11 +165,13 @@ void start_reader(Reader& reader, int argc, const char* const* argv) {
 
     put_screen(reader, reader.video_base, 0x07, title_screen);
     save_screen(reader);
+    hint_image(reader, Shown::title, title_screen);
     reader.bookmarks.fill(empty_slot);
     wait_on_title(reader);
 
     show_page(reader, reader.current_text);
     save_screen(reader);
+    hint_page(reader, -1);
 }
 
 void run_reader(Pc& pc, int argc, const char* const* argv) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "seam/display_hint.hpp"
 #include "seam/exit_status.hpp"
 #include "seam/far_address.hpp"
 #include "seam/pointer.hpp"
@@ -99,6 +100,11 @@ class Pc {
     // One 16-bit cell of text video memory: character in the low byte, attribute in the high.
     virtual std::uint16_t read_video(Far_address address) = 0;
     virtual void write_video(Far_address address, std::uint16_t cell) = 0;
+
+    // --- What the screen means --------------------------------------------------------------
+    // Told after the screen changes, for a machine that says it another way (display_hint.hpp);
+    // a machine that only shows cells ignores it.
+    virtual void display_hint(const Display_hint& hint) = 0;
 
   protected:
     // Ends the process (or, for tests, the run) with this status; never returns.

@@ -74,3 +74,17 @@ test('after one visit the work opens without a network', () => withReader({}, as
   await reader.press('Enter');
   assert.deepEqual(await reader.rows(), pageRows('start'));
 }));
+
+test('Monochrome pressed before the first screen still leaves the work kept for offline', () =>
+  withReader({beforeLoad: () => {
+    document.addEventListener('DOMContentLoaded', () => {
+      window.pressedBeforeFirstScreen = window.fenmoor.glyphs.length === 0;
+      document.getElementById('display').click();
+    });
+  }}, async (reader) => {
+    assert.equal(await reader.page.evaluate(() => window.pressedBeforeFirstScreen), true);
+    await reader.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await reader.page.context().setOffline(true);
+    await reader.load();
+    assert.match(await reader.screenText(), /Enter \.\.\. Begin/);
+  }));

@@ -24,13 +24,15 @@ export async function serveSite(options) {
 }
 
 // Opens the site at `url` in a browser of its own. `browser` holds the browser context's
-// options; `beforeLoad` is a script run in the page before any of the site's.
-export async function openReader(url, {browser: contextOptions = {}, beforeLoad} = {}) {
+// options; `beforeLoad` is a script run in the page before any of the site's; `prepare` is given
+// the page before it loads (to route its requests, or expose functions to it).
+export async function openReader(url, {browser: contextOptions = {}, beforeLoad, prepare} = {}) {
   const browser = await openBrowser(contextOptions);
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   if (beforeLoad) await page.addInitScript(beforeLoad);
+  if (prepare) await prepare(page);
 
   const reader = {
     page,
@@ -57,8 +59,10 @@ export async function openReader(url, {browser: contextOptions = {}, beforeLoad}
       for (const key of keys) await reader.afterRedraw(() => page.keyboard.press(key));
     },
 
-    // The 25 rows of the screen as text, from the page's hidden rows.
-    rows: () => page.$$eval('#rows > div', (rows) => rows.map((row) => row.textContent)),
+    // The 25 rows of the screen as text, from the cells shown.
+    rows: () => page.evaluate(() => Array.from({length: 25}, (_, row) =>
+      Array.from(window.fenmoor.cells.slice(row * 80, row * 80 + 80),
+                 (cell) => window.fenmoor.glyphs[cell & 255]).join(''))),
     async screenText() {
       return (await reader.rows()).join('\n');
     },
@@ -90,6 +94,12 @@ export async function readerAt(site, options, body) {
   } finally {
     await reader.close();
   }
+}
+
+// The title a page's file in data/pages gives it.
+export function pageTitle(name) {
+  const text = readFileSync(join(root, 'data', 'pages', `${name}.txt`), 'utf8');
+  return text.match(/^title: (.*)$/m)[1];
 }
 
 // A page of the work as its file in data/pages draws it: 25 rows, the doors' braces gone.

@@ -78,6 +78,7 @@ class Headless_pc : public Emulated_pc {
     int copy_file(const char* name, const char* copy) override;
     std::uint8_t* allocate_far(std::uint16_t size) override;
     void console_write(const char* text) override;
+    void display_hint(const Display_hint&) override {}  // cells are all it shows
     Key_or_press read_key_or_press() override;
 
   protected:

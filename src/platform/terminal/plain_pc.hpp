@@ -35,6 +35,7 @@ class Plain_pc : public Emulated_pc, public Line_console {
     // nobody types, the report's line is ended and Enter given at once, so that no command of
     // the input is taken for a key.
     Key_or_press read_key_or_press() override;
+    void display_hint(const Display_hint&) override {}  // its lines say it already
 
     void write_line(std::string_view line) override;
     std::optional<std::string> read_line(std::string_view prompt) override;

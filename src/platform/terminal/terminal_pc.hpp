@@ -43,6 +43,7 @@ class Terminal_pc : public Emulated_pc {
     int open_for_reading(const char* name) override;
     void console_write(const char* text) override;
     Key_or_press read_key_or_press() override;
+    void display_hint(const Display_hint&) override {}  // cells are all it shows
 
     void bios_set_video_mode(std::uint8_t mode) override;
     void bios_set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column) override;

@@ -14,6 +14,18 @@
 // Cells go as (index, cell) pairs of 16-bit words, read straight from the program's memory.
 EM_JS(void, page_present, (const std::uint16_t* pairs, int count),
       { fenmoorPresent(HEAPU16.subarray(pairs >> 1, (pairs >> 1) + 2 * count)); });
+// A hint goes as its fields, its texts as addresses of code page 437 strings in the program's
+// memory, read by the page script before the call returns: its kind and single fields, then
+// each door and each line, then its end.
+EM_JS(void, page_hint,
+      (int shown, const char* title, const char* page_text, const char* image, int selected,
+       const char* prompt, const char* answers),
+      { fenmoorHint.begin(shown, title, page_text, image, selected, prompt, answers); });
+EM_JS(void, page_hint_door, (const char* word, int row, int column),
+      { fenmoorHint.door(word, row, column); });
+EM_JS(void, page_hint_line, (const char* line), { fenmoorHint.line(line); });
+EM_JS(void, page_hint_end, (), { fenmoorHint.end(); });
+EM_ASYNC_JS(int, page_wait_for_key, (), { return await fenmoorNextKey(); });
 EM_JS(int, page_take_input, (), { return fenmoorTakeKey(); });
 EM_ASYNC_JS(int, page_wait_for_input, (), { return await fenmoorNextKey(); });
 EM_ASYNC_JS(int, page_sync_files, (), { return await fenmoorSyncFiles(); });
@@ -45,6 +57,19 @@ Key_or_press unpacked(int held) {
 void Browser_page::present(std::span<const Cell_change> changes) {
     page_present(reinterpret_cast<const std::uint16_t*>(changes.data()),
                  static_cast<int>(changes.size()));
+}
+
+void Browser_page::describe(const Display_hint& hint) {
+    page_hint(static_cast<int>(hint.shown), hint.title, hint.page_text, hint.image, hint.selected,
+              hint.prompt, hint.answers);
+    for (int door = 0; door < hint.door_count; ++door) {
+        const Door_hint& place = hint.doors[static_cast<std::size_t>(door)];
+        page_hint_door(place.word, place.row, place.column);
+    }
+    for (int line = 0; line < hint.line_count; ++line) {
+        page_hint_line(hint.lines[static_cast<std::size_t>(line)]);
+    }
+    page_hint_end();
 }
 
 std::optional<Key_or_press> Browser_page::take_input() {

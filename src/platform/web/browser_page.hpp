@@ -16,6 +16,7 @@ class Browser_page : public Page {
     void present(std::span<const Cell_change> changes) override;
     std::optional<Key_or_press> take_input() override;
     Key_or_press wait_for_input() override;
+    void describe(const Display_hint& hint) override;
     bool sync_files() override;
     [[noreturn]] void ended(int status) override;
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "seam/display_hint.hpp"
 #include "seam/pointer.hpp"
 
 namespace fenmoor {
@@ -30,6 +31,9 @@ class Page {
     // Waits until the reader presses a key or presses on the screen, and gives the key's first
     // byte or the press.
     virtual Key_or_press wait_for_input() = 0;
+    // Keeps the document beside the picture up to date: what the screen now means, as the
+    // reader told it. The hint's texts last only for the call.
+    virtual void describe(const Display_hint& hint) = 0;
     // Writes the save folder through to the browser's lasting storage; false when that failed.
     virtual bool sync_files() = 0;
     // The reader has ended with `status`: the page keeps the last screen and offers to begin

@@ -85,6 +85,10 @@ Key_or_press Web_pc::read_key_or_press() {
     return page_.wait_for_input();
 }
 
+void Web_pc::display_hint(const Display_hint& hint) {
+    page_.describe(hint);
+}
+
 void Web_pc::present() {
     std::vector<Cell_change> changes;
     changes.reserve(screen_cells);

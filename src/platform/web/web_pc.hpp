@@ -43,6 +43,7 @@ class Web_pc : public Emulated_pc {
     int lock_file(const char*) override { return -1; }
 
     Key_or_press read_key_or_press() override;
+    void display_hint(const Display_hint& hint) override;
 
   protected:
     [[noreturn]] void end_process(int status) override;

@@ -69,6 +69,25 @@ class Fake_page : public Page {
         return Key_or_press::of_key(static_cast<std::uint8_t>(next.bytes.front()));
     }
 
+    void describe(const Display_hint& hint) override {
+        Told told{hint.shown,
+                  hint.title,
+                  hint.page_text != nullptr,
+                  hint.image != nullptr,
+                  {},
+                  {},
+                  hint.selected,
+                  hint.prompt,
+                  hint.answers};
+        for (int door = 0; door < hint.door_count; ++door) {
+            told.doors.emplace_back(hint.doors[static_cast<std::size_t>(door)].word);
+        }
+        for (int line = 0; line < hint.line_count; ++line) {
+            told.lines.emplace_back(hint.lines[static_cast<std::size_t>(line)]);
+        }
+        hints.push_back(told);
+    }
+
     bool sync_files() override {
         ++syncs;
         if (on_sync) {
@@ -81,6 +100,19 @@ class Fake_page : public Page {
 
     // What the page shows: every cell as last presented; 0 where nothing was drawn yet.
     std::array<std::uint16_t, screen_cells> picture{};
+    // What each display hint said, oldest first, its texts copied.
+    struct Told {
+        Shown shown;
+        std::string title;
+        bool has_page_text;
+        bool has_image;
+        std::vector<std::string> doors;
+        std::vector<std::string> lines;
+        int selected;
+        std::string prompt;
+        std::string answers;
+    };
+    std::vector<Told> hints;
     std::vector<std::size_t> change_counts;  // the cells sent with each present
     int waits = 0;
     int syncs = 0;

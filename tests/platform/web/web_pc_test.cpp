@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "fake_page.hpp"
 #include "platform/web/web_keys.hpp"
@@ -243,6 +244,111 @@ TEST(Web_pc, WithoutLastingStorageASaveFailsWithTheReadersReport) {
     EXPECT_TRUE(save_reports(visit, pc, "Error opening BOOKMARK.DAT.  Press any key"));
     EXPECT_EQ(visit.page.syncs, 0);
     EXPECT_TRUE(names_in(visit.saves).empty());
+}
+
+}  // namespace
+}  // namespace fenmoor::testing
+
+namespace fenmoor::testing {
+namespace {
+
+// At each wait for a key, the page has been told what the screen shows: the last hint it had.
+TEST(Web_pc, TellsThePageWhatEachScreenShows) {
+    using Told = Fake_page::Told;
+    const std::string start = "At the Moor's Foot, Looking East";
+    const std::vector<std::string> start_doors = {"road", "wings", "peat-smoke", "weather"};
+    struct Step {
+        const char* key;  // pressed at the wait before
+        Told told;
+    };
+    const Step steps[] = {
+        {"", {Shown::title, "", false, true, {}, {}, -1, "", ""}},
+        {"Escape", {Shown::help, "", false, true, {}, {}, -1, "", ""}},
+        {"Escape", {Shown::title, "", false, true, {}, {}, -1, "", ""}},
+        {"Enter", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"ArrowDown", {Shown::page, start, true, false, start_doors, {}, 0, "", ""}},
+        {"ArrowDown", {Shown::page, start, true, false, start_doors, {}, 1, "", ""}},
+        {"m", {Shown::map, start, false, true, {}, {}, -1, "", ""}},
+        {"Enter", {Shown::map, "", false, true, {}, {}, -1, "", ""}},
+        {"Escape", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"b", {Shown::bookmarks, "", false, true, {}, {}, -1, "", ""}},
+        {"s",
+         {Shown::bookmarks,
+          "",
+          false,
+          true,
+          {},
+          {start},
+          -1,
+          "Press ESC to continue reading.",
+          ""}},
+        {"j",
+         {Shown::bookmarks,
+          "",
+          false,
+          true,
+          {},
+          {start},
+          0,
+          "Select with \x19 arrow, press Enter to jump.",
+          ""}},
+        {"Escape", {Shown::bookmarks, "", false, true, {}, {start}, -1, "", ""}},
+        {"Escape", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"d", {Shown::page, start, true, false, start_doors, {}, -1, "", ""}},
+        {"q", {Shown::prompt, "", false, false, {}, {}, -1, "Save bookmarks? (y/n)", "yn"}},
+        {"n",
+         {Shown::prompt,
+          "",
+          false,
+          false,
+          {},
+          {},
+          -1,
+          "Are you sure you want to quit? (y/n)",
+          "yn"}},
+    };
+    Visit visit;
+    Web_pc pc(visit.page, visit.folders(), true);
+    std::vector<Told> told;
+    visit.page.on_wait = [&] { told.push_back(visit.page.hints.back()); };
+    for (const Step& step : steps) {
+        if (*step.key != '\0') {
+            visit.page.press(key(step.key));
+        }
+    }
+    visit.run(pc);
+    ASSERT_EQ(told.size(), std::size(steps));
+    for (std::size_t at = 0; at < told.size(); ++at) {
+        const Told& want = steps[at].told;
+        const Told& got = told[at];
+        EXPECT_EQ(std::tie(got.shown, got.title, got.has_page_text, got.has_image, got.doors,
+                           got.lines, got.selected, got.prompt, got.answers),
+                  std::tie(want.shown, want.title, want.has_page_text, want.has_image, want.doors,
+                           want.lines, want.selected, want.prompt, want.answers))
+            << "after " << steps[at].key << " (step " << at << ")";
+    }
+}
+
+// The colour chooser tells its instruction lines and which colour is being changed.
+TEST(Web_pc, TellsTheColourBeingChanged) {
+    Visit visit;
+    Web_pc pc(visit.page, visit.folders(), true);
+    std::vector<int> changing;
+    std::vector<std::string> lines;
+    visit.page.on_wait = [&] {
+        if (visit.page.hints.back().shown == Shown::colours) {
+            changing.push_back(visit.page.hints.back().selected);
+            lines = visit.page.hints.back().lines;
+        }
+    };
+    for (const char* name : {"Enter", "c", "d", "x", "s", "Escape"}) {
+        visit.page.press(key(name));
+    }
+    visit.run(pc);
+    EXPECT_EQ(changing, (std::vector<int>{-1, 1, -1, 2}));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.front(), "Press letter to change:");
+    EXPECT_EQ(lines.back(), "This is normal text with a normal door and a selected door.");
 }
 
 }  // namespace
