@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/utf8.hpp"
+
 namespace fenmoor {
 namespace {
 
@@ -38,9 +40,6 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
     if (character >= 0x20 && character < 0x7F) {
         return static_cast<std::uint8_t>(character);
     }
-    if (character == U' ') {
-        return 0x20;
-    }
     auto low = std::find(low_glyphs.begin() + 1, low_glyphs.end(), character);
     if (low != low_glyphs.end()) {
         return static_cast<std::uint8_t>(low - low_glyphs.begin());
@@ -55,17 +54,7 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
 std::string cp437_to_utf8(std::string_view bytes) {
     std::string text;
     for (char byte : bytes) {
-        const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {  // every glyph of the code page lies below U+10000
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        append_utf8(text, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     }
     return text;
 }

@@ -99,69 +99,45 @@ void Emulated_pc::console_write(const char* text) {
     }
 }
 
+// While the cursor is parked below the screen, text lands on the bottom row from its start, and a
+// line end or a full row goes back to that start instead of scrolling: a message written over a
+// full-screen overlay then moves nothing of it.
 void Emulated_pc::teletype(char character) {
-    if (cursor_hidden()) {
-        parked_teletype(character);
-        return;
-    }
+    const bool parked = cursor_hidden();
+    int& column = parked ? parked_column_ : cursor_column_;
+    const auto next_line = [&] {
+        column = 0;
+        if (!parked) {
+            line_feed();
+        }
+    };
     switch (character) {
         case '\n':  // the console turns a line end into carriage return and line feed
-            cursor_column_ = 0;
-            line_feed();
+            next_line();
             return;
         case '\r':
-            cursor_column_ = 0;
+            column = 0;
             return;
         case '\t':
             do {
                 teletype(' ');
-            } while (cursor_column_ % 8 != 0);
+            } while (column % 8 != 0);
             return;
         case '\b':
-            cursor_column_ = std::max(0, cursor_column_ - 1);
+            column = std::max(0, column - 1);
             return;
         case '\a':
             return;
         default:
             break;
     }
-    std::uint16_t& cell =
-        active_cells()[static_cast<std::size_t>(cursor_row_ * screen_columns + cursor_column_)];
+    const int row = parked ? screen_rows - 1 : cursor_row_;
+    std::uint16_t& cell = active_cells()[static_cast<std::size_t>(row * screen_columns + column)];
     std::uint16_t attribute = unreadable(cell) ? 0x0700 : (cell & 0xFF00);
     cell = static_cast<std::uint16_t>(attribute | static_cast<std::uint8_t>(character));
-    if (++cursor_column_ == screen_columns) {
-        cursor_column_ = 0;
-        line_feed();
+    if (++column == screen_columns) {
+        next_line();
     }
-}
-
-// While the cursor is parked below the screen, text lands on the bottom row from its start, and a
-// line end or a full row goes back to that start instead of scrolling: a message written over a
-// full-screen overlay then moves nothing of it.
-void Emulated_pc::parked_teletype(char character) {
-    switch (character) {
-        case '\n':
-        case '\r':
-            parked_column_ = 0;
-            return;
-        case '\t':
-            do {
-                parked_teletype(' ');
-            } while (parked_column_ % 8 != 0);
-            return;
-        case '\b':
-            parked_column_ = std::max(0, parked_column_ - 1);
-            return;
-        case '\a':
-            return;
-        default:
-            break;
-    }
-    std::uint16_t& cell = active_cells()[static_cast<std::size_t>(
-        (screen_rows - 1) * screen_columns + parked_column_)];
-    std::uint16_t attribute = unreadable(cell) ? 0x0700 : (cell & 0xFF00);
-    cell = static_cast<std::uint16_t>(attribute | static_cast<std::uint8_t>(character));
-    parked_column_ = (parked_column_ + 1) % screen_columns;
 }
 
 void Emulated_pc::line_feed() {

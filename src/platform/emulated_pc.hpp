@@ -99,7 +99,6 @@ class Emulated_pc : public Pc {
     std::uint16_t* cell_for(Far_address address);
     std::span<std::uint16_t, screen_cells> active_cells();
     void teletype(char character);
-    void parked_teletype(char character);
     void line_feed();
 
     Display_adapter adapter_;

@@ -43,7 +43,9 @@ bool is_the_built_story(const Reader& reader) {
     return story.size() == story_file_size && story_checksum(story) == story_file_checksum;
 }
 
-void load_story_text(Reader& reader) {
+}  // namespace
+
+void load_story_file(Reader& reader) {
     Pc& pc = reader.pc;
     int handle = pc.open_for_reading(story_file_name);
     if (handle < 0) {
@@ -79,6 +81,8 @@ void load_story_text(Reader& reader) {
         refuse_story_file(reader);
     }
 }
+
+namespace {
 
 void load_colours(Reader& reader) {
     Pc& pc = reader.pc;
@@ -139,10 +143,6 @@ bool asks_for_snow_check(int argc, const char* const* argv) {
     return argc > 1 && std::strstr(snow_option_text, argv[1]) != nullptr;
 }
 
-void load_story_file(Reader& reader) {
-    load_story_text(reader);
-}
-
 void start_reader(Reader& reader, int argc, const char* const* argv) {
     reader.current_node = 0;
     reader.colours_changed = 0;
@@ -153,7 +153,7 @@ void start_reader(Reader& reader, int argc, const char* const* argv) {
     reader.text_attr = 0x07;
 
     reader.snow_check = asks_for_snow_check(argc, argv) ? 1 : 0;
-    load_story_text(reader);
+    load_story_file(reader);
     for (const char* name : {bookmark_file_name, bookmark_backup_name, colour_file_name}) {
         reader.pc.remove_unfinished_saves(name);
     }

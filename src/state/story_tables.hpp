@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-namespace fenmoor {
+#include "state/work_shape.hpp"
 
-inline constexpr int node_total = 106;
-inline constexpr int door_total = 105;
-inline constexpr int most_doors = 8;
+namespace fenmoor {
 
 struct Door {
     std::int16_t row;     // screen row of the door's word, from 1

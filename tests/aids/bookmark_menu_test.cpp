@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden_screen.hpp"
 #include "support/keys.hpp"
 #include "support/test_reader.hpp"
 
@@ -400,6 +401,56 @@ TEST(BookmarkMenuScreen, MonochromeDrawsListInMessageColourAndPromptsInverse) {
     EXPECT_EQ(attribute_at(t.cells(), 10, 13), 0x07);
 }
 
+TEST(BookmarkMenuScreen, EachStepShowsItsWholeScreen) {
+    struct Case {
+        const char* name;
+        Display_adapter display;
+        std::vector<int> bookmarks;
+        int page;  // the page being read
+        std::string keys;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"opened with three bookmarks", colour_display, {1, 2, 40}, 0, "", "bookmark_menu"},
+        {"S sets the page being read", colour_display, {1}, 33, "S", "bookmark_menu_set"},
+        {"J asks which to jump to", colour_display, {3, 7, 9}, 0, "J", "bookmark_menu_jump"},
+        {"Down moves the jump's marker",
+         colour_display,
+         {3, 7, 9},
+         0,
+         "J" + down,
+         "bookmark_menu_jump_second"},
+        {"E asks whether to erase all",
+         colour_display,
+         {3, 7, 9},
+         0,
+         "E",
+         "bookmark_menu_erase_all"},
+        {"n then asks which to erase",
+         colour_display,
+         {3, 7, 9},
+         0,
+         "En",
+         "bookmark_menu_erase_one"},
+        {"J on a monochrome display",
+         monochrome_display,
+         {3, 7},
+         0,
+         "J",
+         "bookmark_menu_jump_monochrome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Test_reader t(c.display);
+        t.set_bookmarks(c.bookmarks);
+        t.reader.bookmarks_asked = 1;
+        t.read_page(c.page);
+        t.pc.type(c.keys);
+        run_menu(t);
+        EXPECT_GOLDEN_SCREEN(t.cells(), c.screen);
+    }
+}
+
 // --- The bookmark file offered at the first opening ---------------------------------------------
 
 struct Load_case {
@@ -482,6 +533,7 @@ TEST(LoadQuestionScreen, AsksOnRowEightInInverse) {
     EXPECT_EQ(row_bytes(t.cells(), 8, 24, 23 + static_cast<int>(question.size())), question);
     EXPECT_EQ(row_attributes(t.cells(), 8, 24, 23 + static_cast<int>(question.size())),
               attribute_run(0x70, static_cast<int>(question.size())));
+    EXPECT_GOLDEN_SCREEN(t.cells(), "bookmark_menu_load_question");
 }
 
 TEST(LoadQuestion, AskedOnlyAtTheFirstOpeningEvenIfTheFileAppearsLater) {

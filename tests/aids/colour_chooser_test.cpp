@@ -9,6 +9,7 @@
 #include <string>
 
 #include "screen/video.hpp"
+#include "support/golden_screen.hpp"
 #include "support/keys.hpp"
 #include "support/test_reader.hpp"
 
@@ -225,6 +226,27 @@ TEST(ChooserScreen, OnMonochromeTheInstructionsAreAllPlain) {
     EXPECT_EQ(row_attributes(t.cells(), 16, 46, 74), attribute_run(0x07, 29));
     EXPECT_EQ(row_attributes(t.cells(), 5, 20, 22), attribute_run(0x10, 3))
         << "the palette is the same on both displays";
+}
+
+TEST(ChooserScreen, EachStepShowsItsWholeScreen) {
+    struct Case {
+        const char* name;
+        Display_adapter display;
+        std::string keys;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"opened", colour_display, "", "colour_chooser"},
+        {"an ordinary key: the editing hints", colour_display, "X", "colour_chooser_hints"},
+        {"S marks the selected door's colour", colour_display, "S", "colour_chooser_selected_door"},
+        {"opened on a monochrome display", monochrome_display, "", "colour_chooser_monochrome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Test_reader t(c.display);
+        choose_until_waiting(t, c.keys);
+        EXPECT_GOLDEN_SCREEN(t.cells(), c.screen);
+    }
 }
 
 TEST(ChooserScreen, AnOrdinaryKeyShowsTheEditingHintsButNoMarker) {

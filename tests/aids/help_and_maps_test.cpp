@@ -2,8 +2,7 @@
 
 #include "aids/help_pages.hpp"
 #include "aids/maps.hpp"
-#include "screen/built_in_screens.hpp"
-#include "screen/screen_image.hpp"
+#include "support/golden_screen.hpp"
 #include "support/keys.hpp"
 #include "support/test_reader.hpp"
 
@@ -11,18 +10,6 @@ namespace fenmoor {
 namespace {
 
 using namespace testing;  // the keys and the screen by name
-
-// The cells of `image` as put_screen draws it on a fresh machine of the same kind.
-std::array<std::uint16_t, screen_cells> drawn(const char* image, Display_adapter adapter) {
-    Headless_pc pc(adapter);
-    Reader reader(pc);
-    reader.video_base = adapter.video_mode == 7 ? monochrome_video_memory : colour_video_memory;
-    put_screen(reader, reader.video_base, 0x07, image);
-    std::array<std::uint16_t, screen_cells> cells{};
-    auto shown = pc.cells_at(reader.video_base);
-    std::copy(shown.begin(), shown.end(), cells.begin());
-    return cells;
-}
 
 struct Overlay : testing::Reader_fixture {
     explicit Overlay(Display_adapter adapter = colour_display) : Reader_fixture(adapter) {}
@@ -36,15 +23,6 @@ struct Overlay : testing::Reader_fixture {
         pc.type(keys);
         testing::until_keys_run_out([&] { show_maps(reader); });
     }
-    bool shows(const std::array<std::uint16_t, screen_cells>& image, int except_cell = -1) {
-        for (int cell = 0; cell < screen_cells; ++cell) {
-            const auto at = static_cast<std::size_t>(cell);
-            if (cell != except_cell && pc.shown_cells()[at] != image[at]) {
-                return false;
-            }
-        }
-        return true;
-    }
 };
 
 TEST_F(Overlay, HelpTurnsWithPgDnAndPgUpOrTheirLettersOnly) {
@@ -54,21 +32,21 @@ TEST_F(Overlay, HelpTurnsWithPgDnAndPgUpOrTheirLettersOnly) {
         int page;
     };
     const Case cases[] = {
-        {"opens on page 1", "", 0},
-        {"PgDn", page_down, 1},
-        {"PgDn to the last page", page_down + page_down, 2},
-        {"PgDn stops on the last page", page_down + page_down + page_down, 2},
-        {"PgUp back", page_down + page_down + page_up, 1},
-        {"PgUp stops on page 1", page_up, 0},
-        {"Q turns forward", "Q", 1},
-        {"I turns back", "QQI", 1},
-        {"q and i do nothing", "qqi", 0},
-        {"Enter, Home, arrows, F1 do nothing", enter + home + grey_down + f1, 0},
+        {"opens on page 1", "", 1},
+        {"PgDn", page_down, 2},
+        {"PgDn to the last page", page_down + page_down, 3},
+        {"PgDn stops on the last page", page_down + page_down + page_down, 3},
+        {"PgUp back", page_down + page_down + page_up, 2},
+        {"PgUp stops on page 1", page_up, 1},
+        {"Q turns forward", "Q", 2},
+        {"I turns back", "QQI", 2},
+        {"q and i do nothing", "qqi", 1},
+        {"Enter, Home, arrows, F1 do nothing", enter + home + grey_down + f1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run_help(c.keys);
-        EXPECT_TRUE(shows(drawn(help_pages[c.page], colour_display)));
+        EXPECT_GOLDEN_SCREEN(screen(), "help_" + std::to_string(c.page));
     }
 }
 
@@ -82,34 +60,40 @@ TEST_F(Overlay, HelpRedrawsOnlyWhenThePageChanges) {
 TEST_F(Overlay, HelpReturnsOnEscAndStartsOnPageOneNextTime) {
     pc.type("QQ" + esc);
     show_help(reader);
-    EXPECT_TRUE(shows(drawn(help_screen_3, colour_display)));
+    EXPECT_GOLDEN_SCREEN(screen(), "help_3");
     run_help("");
-    EXPECT_TRUE(shows(drawn(help_screen_1, colour_display)));
+    EXPECT_GOLDEN_SCREEN(screen(), "help_1");
 }
 
 TEST_F(Overlay, MapsOpenOnTheCurrentNodesMapWithTheMarker) {
-    // The start page lies on the second map.
-    run_maps("");
-    const Node& start = node_table[0];
-    int marker_cell = (start.map_row - 1) * 80 + start.map_col - 1;
-    EXPECT_TRUE(shows(drawn(map_screen_2, colour_display), marker_cell));
-    EXPECT_EQ(char_at(screen(), 18, 39), 0xFB);
-    EXPECT_EQ(attribute_at(screen(), 18, 39), 0xF1);
+    struct Case {
+        const char* name;
+        int node;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"a page on the first map", 1, "map_1_marking_page_1"},
+        {"the start page, on the second", 0, "map_2_marking_the_start_page"},
+        {"a page on the third", 64, "map_3_marking_page_64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.current_node = static_cast<std::int16_t>(c.node);
+        run_maps("");
+        EXPECT_GOLDEN_SCREEN(screen(), c.screen);
+    }
 }
 
 TEST_F(Overlay, EnterCyclesTheMapsAndMarksOnlyTheHomeMap) {
     // Node 64 lies on the third map: Enter shows the first, then the second, then the third again.
     reader.current_node = 64;
-    const Node& node = node_table[64];
-    int marker_cell = (node.map_row - 1) * 80 + node.map_col - 1;
+    const char* const screens[] = {"map_3_marking_page_64", "map_1", "map_2",
+                                   "map_3_marking_page_64", "map_1"};
     std::string keys;
-    for (int step = 0; step < 5; ++step) {
-        SCOPED_TRACE(step);
+    for (const char* expected : screens) {
+        SCOPED_TRACE("after " + std::to_string(keys.size() / enter.size()) + " Enter");
         run_maps(keys);
-        int map = (node.map_number + step) % 3;
-        bool home = map == node.map_number;
-        EXPECT_TRUE(shows(drawn(map_screens[map], colour_display), home ? marker_cell : -1));
-        EXPECT_EQ(char_at(screen(), node.map_row, node.map_col) == 0xFB, home);
+        EXPECT_GOLDEN_SCREEN(screen(), expected);
         keys += enter;
     }
 }
@@ -127,17 +111,9 @@ struct Monochrome_overlay : Overlay {
 
 TEST_F(Monochrome_overlay, EverythingInPlainAttributeButTheInverseMarker) {
     run_maps("");
-    EXPECT_EQ(attribute_at(screen(), 18, 39), 0xF0);
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            if (row != 18 || column != 39) {
-                ASSERT_EQ(attribute_at(screen(), row, column), 0x07) << row << "," << column;
-            }
-        }
-    }
+    EXPECT_GOLDEN_SCREEN(screen(), "map_2_marking_the_start_page_monochrome");
     run_help("");
-    EXPECT_TRUE(shows(drawn(help_screen_1, monochrome_display)));
-    EXPECT_EQ(row_text(screen(), 5, 25, 54), "Press ESC to continue reading,");
+    EXPECT_GOLDEN_SCREEN(screen(), "help_1_monochrome");
 }
 
 }  // namespace

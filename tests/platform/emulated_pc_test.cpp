@@ -89,12 +89,6 @@ TEST(Emulated_pc, SettingAModeClearsItsScreen) {
     EXPECT_EQ(pc.shown_cells()[5], blank_cell);
 }
 
-TEST(Emulated_pc, EquipmentWordCarriesTheDisplayInBitsFourAndFive) {
-    EXPECT_EQ((Headless_pc(colour_display).bios_equipment_word() >> 4) & 3, 2);
-    EXPECT_EQ((Headless_pc(monochrome_display).bios_equipment_word() >> 4) & 3, 3);
-    EXPECT_EQ((Headless_pc(forty_column_display).bios_equipment_word() >> 4) & 3, 1);
-}
-
 TEST(Emulated_pc, RetraceBitTogglesSoEveryWaitEnds) {
     Headless_pc pc;
     for (int wait = 1; wait <= 3; ++wait) {

@@ -13,6 +13,7 @@
 #include "aids/bookmark_file.hpp"
 #include "aids/colour_file.hpp"
 #include "reader/startup.hpp"
+#include "support/golden_screen.hpp"
 #include "support/keys.hpp"
 #include "support/test_reader.hpp"
 
@@ -225,18 +226,6 @@ TEST(QuitSequence, SavingCopiesTheColoursIntoColourBytes) {
 
 // --- What the prompts look like --------------------------------------------------------------
 
-bool blank_but(Cells cells, int row, int first, int last) {
-    for (int r = 1; r <= 25; ++r) {
-        for (int column = 1; column <= 80; ++column) {
-            const bool inside = r == row && column >= first && column <= last;
-            if (!inside && cell_at(cells, r, column) != 0x0720) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 TEST(QuitScreen, BookmarkQuestionStandsOnTheBookmarkScreenWithTheList) {
     Test_reader t;
     t.set_bookmarks({5});
@@ -250,6 +239,7 @@ TEST(QuitScreen, BookmarkQuestionStandsOnTheBookmarkScreenWithTheList) {
     EXPECT_EQ(row_bytes(t.cells(), 11, 16, 75), std::string(60, ' '));
     EXPECT_EQ(char_at(t.cells(), 11, 14), 0xF9);
     EXPECT_EQ(row_bytes(t.cells(), 23, 26, 54), "Press ESC to continue reading");
+    EXPECT_GOLDEN_SCREEN(t.cells(), "quit_save_bookmarks");
 }
 
 TEST(QuitScreen, TwelveBookmarksFillRowsTenToTwentyOne) {
@@ -271,18 +261,19 @@ TEST(QuitScreen, ColourQuestionStandsAloneOnAClearedScreen) {
     ASSERT_EQ(run_quit(t, "n"), Outcome::waiting);
     EXPECT_EQ(row_bytes(t.cells(), 8, 26, 48), "Save new colours? (y/n)");
     EXPECT_EQ(row_attributes(t.cells(), 8, 26, 48), attribute_run(0x70, 23));
-    EXPECT_TRUE(blank_but(t.cells(), 8, 26, 48));
+    EXPECT_GOLDEN_SCREEN(t.cells(), "quit_save_colours");
 }
 
 TEST(QuitScreen, ConfirmationStandsAloneOnAClearedScreen) {
     for (bool with_bookmark : {false, true}) {
+        SCOPED_TRACE(with_bookmark ? "after the bookmark question" : "at once");
         Test_reader t;
         t.pc.write_video(colour_video_memory, 0x1E41);  // the page being read
         t.set_bookmarks(with_bookmark ? std::vector<int>{5} : std::vector<int>{});
         ASSERT_EQ(run_quit(t, with_bookmark ? "n" : ""), Outcome::waiting);
         EXPECT_EQ(row_bytes(t.cells(), 8, 23, 58), "Are you sure you want to quit? (y/n)");
         EXPECT_EQ(row_attributes(t.cells(), 8, 23, 58), attribute_run(0x70, 36));
-        EXPECT_TRUE(blank_but(t.cells(), 8, 23, 58)) << "with bookmark: " << with_bookmark;
+        EXPECT_GOLDEN_SCREEN(t.cells(), "quit_are_you_sure");
     }
 }
 
@@ -294,7 +285,7 @@ TEST(QuitEnd, WithoutAModeChangeOnlyClearsTheScreen) {
     ASSERT_EQ(run_quit(t, "y"), Outcome::exited);
     EXPECT_TRUE(t.pc.mode_history().empty());
     EXPECT_EQ(t.pc.video_mode(), 3);
-    EXPECT_TRUE(blank_but(t.pc.shown_cells(), 0, 0, 0)) << "the prompt is gone";
+    EXPECT_GOLDEN_SCREEN(t.pc.shown_cells(), "cleared");  // the prompt is gone
 }
 
 TEST(QuitEnd, SetsBackTheModeFoundAtStartUp) {
@@ -422,7 +413,7 @@ TEST(SaveFailure, ABookmarkFileThatCannotBeCreatedStillLetsTheUserQuit) {
     EXPECT_EQ(t.pc.console_text(), file_report("opening ", bookmark_piece));
     EXPECT_EQ(row_bytes(t.cells(), 8, 26, 48), "Save new colours? (y/n)")
         << "the colour stage follows";
-    EXPECT_TRUE(blank_but(t.cells(), 8, 26, 48)) << "on a cleared screen";
+    EXPECT_GOLDEN_SCREEN(t.cells(), "quit_save_colours");  // on a cleared screen
     EXPECT_EQ(run_quit(t, "nny", exit_save_failed), Outcome::exited)
         << "a new Q asks again and can end";
 }

@@ -9,6 +9,7 @@
 
 #include "page/show_page.hpp"
 #include "screen/video.hpp"
+#include "support/golden_screen.hpp"
 #include "support/keys.hpp"
 #include "support/test_reader.hpp"
 
@@ -134,6 +135,26 @@ TEST_F(Reading, DoorStatesFollowDownSpaceAndEnterOnEveryKindOfPage) {
                                          place.col + static_cast<int>(word.size()) - 1),
                       word);
         }
+    }
+}
+
+TEST_F(Reading, ThePageAndItsDoorsAsTheyAreShown) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"the start page", "", "start_page"},
+        {"Down shows the doors, the first selected", down, "start_page_first_door_selected"},
+        {"a second Down selects the next", down + down, "start_page_second_door_selected"},
+        {"Space conceals them again", down + " ", "start_page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go_to(0);
+        press(c.keys);
+        EXPECT_GOLDEN_SCREEN(screen(), c.screen);
     }
 }
 

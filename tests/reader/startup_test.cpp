@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "aids/help_pages.hpp"
-#include "screen/built_in_screens.hpp"
-#include "screen/screen_image.hpp"
+#include "support/golden_screen.hpp"
 #include "support/test_reader.hpp"
 
 namespace fenmoor {
@@ -269,16 +268,9 @@ TEST_F(Startup, TitleWaitIgnoresOtherKeysAndEscOpensHelp) {
 }
 
 TEST_F(Startup, LeavingHelpBringsBackTheTitleScreenExactly) {
-    Headless_pc drawn;
-    Reader title(drawn);
-    title.video_base = colour_video_memory;
-    put_screen(title, title.video_base, 0x07, title_screen);
-
     pc.type({0x1B, 0x00, 0x51, 0x1B});  // help, page 2, leave
     EXPECT_TRUE(testing::until_keys_run_out([&] { start({}); }));
-    for (std::size_t cell = 0; cell < screen_cells; ++cell) {
-        ASSERT_EQ(pc.shown_cells()[cell], drawn.shown_cells()[cell]) << cell;
-    }
+    EXPECT_GOLDEN_SCREEN(screen(), "title");
     EXPECT_EQ(reader.pages_decoded, 0u);
 }
 

@@ -33,7 +33,7 @@ class Screen_svg_tool(unittest.TestCase):
         return result, picture
 
     def test_the_start_page_with_its_doors_shown_and_the_first_selected(self):
-        result, picture = self.draw("enter", "down")
+        result, picture = self.draw("Enter", "ArrowDown")
         self.assertEqual(result.returncode, 0, result.stderr)
         root = parsed(picture)
         self.assertEqual((root.get("width"), root.get("height")), ("720", "400"))
@@ -46,7 +46,7 @@ class Screen_svg_tool(unittest.TestCase):
         self.assertEqual(grounds.count(DOOR_GROUND), doors - 1)
 
     def test_a_key_it_does_not_know_is_refused(self):
-        result, picture = self.draw("enter", "sideways")
+        result, picture = self.draw("Enter", "sideways")
         self.assertEqual(result.returncode, 2)
         self.assertIn("no key is called sideways", result.stderr)
         self.assertFalse(os.path.exists(picture))

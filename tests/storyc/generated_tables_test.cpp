@@ -1,11 +1,13 @@
 // The generated tables check their own counts when they are compiled: the build's own tables,
-// changed by one entry, no longer compile.
+// changed by one entry, no longer compile, and for their own static assertions alone.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -15,17 +17,46 @@ std::string generated_tables() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// True when `source` compiles as the build compiles the tables.
-bool compiles(const std::string& source) {
+// What the compiler says of `source`, compiled as the build compiles the tables; empty when it
+// compiles.
+std::string compiler_errors(const std::string& source) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tables-XXXXXX.cpp").string();
     const int descriptor = ::mkstemps(pattern.data(), 4);
-    EXPECT_GE(descriptor, 0);
-    std::ofstream(pattern) << source;
+    if (descriptor < 0) {
+        ADD_FAILURE() << "no scratch file in " << std::filesystem::temp_directory_path();
+        return "no scratch file";
+    }
+    FILE* file = ::fdopen(descriptor, "w");
+    const bool written =
+        file != nullptr && std::fwrite(source.data(), 1, source.size(), file) == source.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        ADD_FAILURE() << "could not write " << pattern;
+    }
+    const std::string errors = pattern + ".errors";
     const std::string command = std::string(FENMOOR_CXX) + " -std=c++20 -fsyntax-only -I" +
-                                FENMOOR_SOURCE_DIR + "/src " + pattern + " 2>/dev/null";
+                                FENMOOR_SOURCE_DIR + "/src " + pattern + " 2>" + errors;
     const int status = std::system(command.c_str());
+    std::ifstream in(errors);
+    std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::filesystem::remove(pattern);
-    return status == 0;
+    std::filesystem::remove(errors);
+    return status == 0 ? "" : said.empty() ? "the compiler failed and said nothing" : said;
+}
+
+// True when the compiler's only errors are failed static assertions: the tables' own checks.
+bool only_static_assertions(const std::string& errors) {
+    std::istringstream lines(errors);
+    int assertions = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("error:") == std::string::npos) {
+            continue;
+        }
+        if (line.find("static assertion failed") == std::string::npos) {
+            return false;
+        }
+        ++assertions;
+    }
+    return assertions > 0;
 }
 
 // `source` with its first `from` replaced by `to`.
@@ -37,7 +68,7 @@ std::string changed(std::string source, const std::string& from, const std::stri
 
 TEST(Generated_tables, CompileAsTheyAre) {
     ASSERT_FALSE(generated_tables().empty());
-    EXPECT_TRUE(compiles(generated_tables()));
+    EXPECT_EQ(compiler_errors(generated_tables()), "");
 }
 
 TEST(Generated_tables, RefuseToCompileWhenACountDisagrees) {
@@ -60,7 +91,8 @@ TEST(Generated_tables, RefuseToCompileWhenACountDisagrees) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(compiles(c.source));
+        const std::string errors = compiler_errors(c.source);
+        EXPECT_TRUE(only_static_assertions(errors)) << errors;
     }
 }
 

@@ -3,22 +3,10 @@
 #include <cstdio>
 
 #include "platform/cp437.hpp"
+#include "platform/utf8.hpp"
 
 namespace fenmoor::testing {
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::uint16_t cell(Cells cells, int row, int column) {
     return cells[static_cast<std::size_t>((row - 1) * screen_columns + (column - 1))];

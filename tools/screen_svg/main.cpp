@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 
 #include "platform/headless/headless_pc.hpp"
+#include "platform/web/web_keys.hpp"
 #include "reader/startup.hpp"
 #include "screen_svg.hpp"
-#include "seam/pc_keys.hpp"
 
 namespace {
 
@@ -18,28 +17,8 @@ using namespace fenmoor;
 const char* const usage =
     "usage: screen_svg STORY_FILE PICTURE.svg TITLE [KEY...]\n"
     "  starts the reader with STORY_FILE, presses the keys, and draws the screen it shows then\n"
-    "  KEY is a character, or one of: enter esc space backspace up down left right home end\n"
-    "  pgup pgdn f1\n";
-
-std::string extended(std::uint8_t scan_code) {
-    return std::string(1, static_cast<char>(grey_key_prefix)) + static_cast<char>(scan_code);
-}
-
-const std::map<std::string, std::string> named_keys = {
-    {"enter", std::string(1, static_cast<char>(enter_key))},
-    {"esc", std::string(1, static_cast<char>(escape_key))},
-    {"space", std::string(1, static_cast<char>(space_key))},
-    {"backspace", std::string(1, static_cast<char>(backspace_key))},
-    {"up", extended(up_scan)},
-    {"down", extended(down_scan)},
-    {"left", extended(left_scan)},
-    {"right", extended(right_scan)},
-    {"home", extended(home_scan)},
-    {"end", extended(end_scan)},
-    {"pgup", extended(page_up_scan)},
-    {"pgdn", extended(page_down_scan)},
-    {"f1", std::string(1, static_cast<char>(function_key_prefix)) + static_cast<char>(f1_scan)},
-};
+    "  KEY is named as a browser names it: a character, or Enter, Escape, Backspace, ArrowDown,\n"
+    "  PageUp, Home, F1 and the like\n";
 
 bool read_whole(const char* path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -62,15 +41,12 @@ int main(int argc, char** argv) {
     Headless_pc pc;
     pc.put_file(story_file_name, story);
     for (int at = 4; at < argc; ++at) {
-        const std::string key = argv[at];
-        if (auto named = named_keys.find(key); named != named_keys.end()) {
-            pc.type(named->second);
-        } else if (key.size() == 1) {
-            pc.type(key);
-        } else {
-            std::fprintf(stderr, "screen_svg: no key is called %s\n%s", key.c_str(), usage);
+        const Web_key key = translate_web_key(argv[at], {});
+        if (key.count == 0) {
+            std::fprintf(stderr, "screen_svg: no key is called %s\n%s", argv[at], usage);
             return 2;
         }
+        pc.type(std::string(key.bytes.begin(), key.bytes.begin() + key.count));
     }
     try {
         const char* reader_argv[] = {"fenmoor"};

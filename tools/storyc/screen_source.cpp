@@ -13,11 +13,6 @@ namespace {
 constexpr std::uint8_t full_block = 0xDB;
 constexpr std::uint8_t escape = '^';
 
-bool starts_with(const std::u32string& text, std::u32string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::u32string_view(text).substr(0, prefix.size()) == prefix;
-}
-
 int hex_value(char32_t c) {
     if (c >= U'0' && c <= U'9') {
         return static_cast<int>(c - U'0');
@@ -93,9 +88,8 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     auto fail = [&](int line, int column, std::string message) {
         diagnostics.error(shown_path, line, column, std::move(message));
     };
-    auto lines = read_lines(path);
+    auto lines = read_source_lines(path, shown_path, "screen", diagnostics);
     if (!lines) {
-        fail(0, 0, "cannot read the screen file");
         return std::nullopt;
     }
     Screen_source screen;
@@ -104,10 +98,6 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     std::size_t at = 0;
     for (; at < lines->size(); ++at) {
         const Source_line& line = (*lines)[at];
-        if (line.bad_utf8_column != 0) {
-            fail(line.number, line.bad_utf8_column, "this is not UTF-8 text");
-            return std::nullopt;
-        }
         const std::u32string& text = line.text;
         if (text == U"chars:") {
             break;
@@ -116,7 +106,7 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
             continue;
         }
         // "legend: F 5F"
-        if (starts_with(text, U"legend:") && text.size() == 12 && text[7] == U' ' &&
+        if (text.starts_with(U"legend:") && text.size() == 12 && text[7] == U' ' &&
             text[9] == U' ' && hex_value(text[10]) >= 0 && hex_value(text[11]) >= 0 &&
             text[8] > U' ') {
             const auto attr =
@@ -151,10 +141,6 @@ std::optional<Screen_source> read_screen(const std::filesystem::path& path,
     }
     for (int row = 0; row < screen_rows; ++row) {
         const Source_line& line = (*lines)[first + static_cast<std::size_t>(row)];
-        if (line.bad_utf8_column != 0) {
-            fail(line.number, line.bad_utf8_column, "this is not UTF-8 text");
-            continue;
-        }
         if (line.text.size() > static_cast<std::size_t>(screen_columns)) {
             fail(line.number, screen_columns + 1, "the row is longer than 80 columns");
         }

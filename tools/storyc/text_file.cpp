@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/utf8.hpp"
+
 namespace fenmoor::storyc {
 
 namespace {
@@ -76,23 +78,28 @@ std::optional<std::vector<Source_line>> read_lines(const std::filesystem::path& 
     return lines;
 }
 
+std::optional<std::vector<Source_line>> read_source_lines(const std::filesystem::path& path,
+                                                          const std::string& shown_path,
+                                                          const std::string& kind,
+                                                          Diagnostics& diagnostics) {
+    auto lines = read_lines(path);
+    if (!lines) {
+        diagnostics.error(shown_path, 0, 0, "cannot read the " + kind + " file");
+        return std::nullopt;
+    }
+    for (const Source_line& line : *lines) {
+        if (line.bad_utf8_column != 0) {
+            diagnostics.error(shown_path, line.number, line.bad_utf8_column,
+                              "this is not UTF-8 text");
+            return std::nullopt;
+        }
+    }
+    return lines;
+}
+
 std::string to_utf8(char32_t c) {
     std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    append_utf8(out, c);
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics.hpp"
+
 namespace fenmoor::storyc {
 
 struct Source_line {
@@ -17,6 +19,14 @@ struct Source_line {
 // The lines of a file, or nothing when it cannot be read. A last line without a line end counts;
 // the empty text after a final line end does not.
 std::optional<std::vector<Source_line>> read_lines(const std::filesystem::path& path);
+
+// The lines of one of the work's source files, every one of them UTF-8: nothing when the file
+// cannot be read ("cannot read the KIND file") or a line is not UTF-8, the fault reported under
+// `shown_path`.
+std::optional<std::vector<Source_line>> read_source_lines(const std::filesystem::path& path,
+                                                          const std::string& shown_path,
+                                                          const std::string& kind,
+                                                          Diagnostics& diagnostics);
 
 // UTF-8 for messages.
 std::string to_utf8(const std::u32string& text);

@@ -11,6 +11,7 @@
 #include "page_source.hpp"
 #include "screen_source.hpp"
 #include "state/story_tables.hpp"
+#include "state/work_shape.hpp"
 #include "text_file.hpp"
 
 namespace fenmoor::storyc {
@@ -287,173 +288,204 @@ void read_screens(const std::filesystem::path& data_dir, const Build_options& op
     }
 }
 
-// The figures of the work's shape.
-void check_shape(const std::filesystem::path& data_dir, const Page_set& set,
-                 const Build_options& options, const Built_work& work, Diagnostics& diagnostics) {
-    const auto& nodes = work.nodes;
-    const std::string pages_dir = set.pages_dir;
-    auto page_of = [&](int n) -> const Page_source& {
-        return set.pages.at(nodes[static_cast<std::size_t>(n)].name);
-    };
-    auto at_page = [&](int n, const std::string& message) {
-        diagnostics.error(nodes[static_cast<std::size_t>(n)].path, 1, 1, message);
-    };
-    auto at_door = [&](int n, int k, const std::string& message) {
-        const Door_place& door = page_of(n).doors[static_cast<std::size_t>(k)];
-        diagnostics.error(nodes[static_cast<std::size_t>(n)].path, door.line, door.column, message);
-    };
-    int doors = 0;
-    std::map<int, int> with_count;
-    for (const Built_node& node : nodes) {
-        doors += static_cast<int>(node.doors.size());
-        ++with_count[static_cast<int>(node.doors.size())];
+// The figures of the work's shape (state/work_shape.hpp), each check naming where it fails.
+struct Shape_check {
+    const Page_set& set;
+    const Built_work& work;
+    Diagnostics& diagnostics;
+
+    const Built_node& node(int n) const { return work.nodes[static_cast<std::size_t>(n)]; }
+    void at_pages(const std::string& message) const {
+        diagnostics.error(set.pages_dir, 0, 0, message);
     }
-    if (nodes.size() != node_total || doors != door_total) {
-        diagnostics.error(pages_dir, 0, 0,
-                          "the work has " + std::to_string(node_total) + " pages and " +
-                              std::to_string(door_total) + " doors; these pages make " +
-                              std::to_string(nodes.size()) + " pages and " + std::to_string(doors) +
-                              " doors");
-        return;  // the figures below name nodes that may not exist
+    void at_page(int n, const std::string& message) const {
+        diagnostics.error(node(n).path, 1, 1, message);
     }
-    const std::map<int, int> wanted_counts = {{0, 42}, {1, 41}, {2, 13}, {3, 6}, {4, 3}, {8, 1}};
-    if (with_count != wanted_counts) {
-        std::string got;
-        for (auto [count, how_many] : with_count) {
-            got += (got.empty() ? "" : ", ") + std::to_string(how_many) + " with " +
-                   std::to_string(count);
+    void at_door(int n, int k, const std::string& message) const {
+        const Door_place& door = set.pages.at(node(n).name).doors[static_cast<std::size_t>(k)];
+        diagnostics.error(node(n).path, door.line, door.column, message);
+    }
+
+    // False when the pages and doors are not as many as the work's, and nothing else is checked.
+    bool totals() const {
+        int doors = 0;
+        for (const Built_node& each : work.nodes) {
+            doors += static_cast<int>(each.doors.size());
         }
-        diagnostics.error(
-            pages_dir, 0, 0,
-            "the pages have 42 with no door, 41 with one, 13 with two, 6 with three, 3 with four "
-            "and 1 with eight; these have " +
-                got);
+        if (work.nodes.size() == node_total && doors == door_total) {
+            return true;
+        }
+        at_pages("the work has " + std::to_string(node_total) + " pages and " +
+                 std::to_string(door_total) + " doors; these pages make " +
+                 std::to_string(work.nodes.size()) + " pages and " + std::to_string(doors) +
+                 " doors");
+        return false;
     }
-    int deepest = 0;
-    for (const Built_node& node : nodes) {
-        deepest = std::max(deepest, node.depth);
-    }
-    if (deepest != 14) {
-        diagnostics.error(pages_dir, 0, 0,
-                          "the longest path from the start page has 14 doors; here it has " +
-                              std::to_string(deepest));
-    }
-    auto check_doors = [&](int n, const std::vector<std::pair<int, int>>& places) {
-        const Built_node& node = nodes[static_cast<std::size_t>(n)];
-        if (node.doors.size() != places.size()) {
-            at_page(n, "node " + std::to_string(n) + " has " + std::to_string(places.size()) +
-                           " doors; this page has " + std::to_string(node.doors.size()));
+
+    void door_counts() const {
+        std::map<int, int> with_count, wanted;
+        for (const Built_node& each : work.nodes) {
+            ++with_count[static_cast<int>(each.doors.size())];
+        }
+        std::string wanted_text, got_text;
+        for (const Pages_with_doors& figure : pages_by_doors) {
+            wanted[figure.doors] = figure.pages;
+            wanted_text += (wanted_text.empty() ? "" : ", ") + std::to_string(figure.pages) +
+                           " with " + std::to_string(figure.doors);
+        }
+        if (with_count == wanted) {
             return;
         }
-        for (std::size_t k = 0; k < places.size(); ++k) {
-            if (node.doors[k].row != places[k].first || node.doors[k].col != places[k].second) {
-                at_door(n, static_cast<int>(k),
+        for (auto [count, how_many] : with_count) {
+            got_text += (got_text.empty() ? "" : ", ") + std::to_string(how_many) + " with " +
+                        std::to_string(count);
+        }
+        at_pages("the pages have " + wanted_text + " doors; these have " + got_text);
+    }
+
+    void depth() const {
+        int deepest = 0;
+        for (const Built_node& each : work.nodes) {
+            deepest = std::max(deepest, each.depth);
+        }
+        if (deepest != longest_path) {
+            at_pages("the longest path from the start page has " + std::to_string(longest_path) +
+                     " doors; here it has " + std::to_string(deepest));
+        }
+    }
+
+    void fixed_node(const Fixed_node& fixed) const {
+        const int n = fixed.node;
+        const Built_node& built = node(n);
+        if (built.parent != fixed.parent) {
+            at_page(n, "node " + std::to_string(n) + "'s parent is node " +
+                           std::to_string(fixed.parent) + "; here it is node " +
+                           std::to_string(built.parent));
+        }
+        if (built.first_word != fixed.first_word) {
+            at_page(n, "node " + std::to_string(n) + "'s first door word is number " +
+                           std::to_string(fixed.first_word) + "; here it is " +
+                           std::to_string(built.first_word));
+        }
+        if (built.map_number >= 0 &&  // else its map is not drawn yet
+            (built.map_number != fixed.map_number || built.map_row != fixed.map_row ||
+             built.map_col != fixed.map_col)) {
+            diagnostics.error(
+                work.screens[static_cast<std::size_t>(first_map_screen + fixed.map_number)].path, 0,
+                0,
+                "node " + std::to_string(n) + " stands on " + map_name(fixed.map_number) +
+                    " at row " + std::to_string(fixed.map_row) + ", column " +
+                    std::to_string(fixed.map_col) + "; here it is on " +
+                    map_name(built.map_number) + " at row " + std::to_string(built.map_row) +
+                    ", column " + std::to_string(built.map_col));
+        }
+        if (static_cast<int>(built.doors.size()) != fixed.door_count) {
+            at_page(n, "node " + std::to_string(n) + " has " + std::to_string(fixed.door_count) +
+                           " doors; this page has " + std::to_string(built.doors.size()));
+            return;
+        }
+        for (int k = 0; k < fixed.door_count; ++k) {
+            const Door_spot& spot = fixed.doors[static_cast<std::size_t>(k)];
+            const Built_door& door = built.doors[static_cast<std::size_t>(k)];
+            if (door.row != spot.row || door.col != spot.col) {
+                at_door(n, k,
                         "door " + std::to_string(k) + " of node " + std::to_string(n) +
-                            " stands at row " + std::to_string(places[k].first) + ", column " +
-                            std::to_string(places[k].second) + "; here it is at row " +
-                            std::to_string(node.doors[k].row) + ", column " +
-                            std::to_string(node.doors[k].col));
+                            " stands at row " + std::to_string(spot.row) + ", column " +
+                            std::to_string(spot.col) + "; here it is at row " +
+                            std::to_string(door.row) + ", column " + std::to_string(door.col));
             }
         }
-    };
-    auto check_node = [&](int n, int parent, int first_word) {
-        const Built_node& node = nodes[static_cast<std::size_t>(n)];
-        if (node.parent != parent) {
-            at_page(n, "node " + std::to_string(n) + "'s parent is node " + std::to_string(parent) +
-                           "; here it is node " + std::to_string(node.parent));
-        }
-        if (node.first_word != first_word) {
-            at_page(n, "node " + std::to_string(n) + "'s first door word is number " +
-                           std::to_string(first_word) + "; here it is " +
-                           std::to_string(node.first_word));
-        }
-    };
-    auto check_map_place = [&](int n, int map_number, int row, int col) {
-        const Built_node& node = nodes[static_cast<std::size_t>(n)];
-        if (node.map_number < 0) {
-            return;  // its map is not drawn yet
-        }
-        if (node.map_number != map_number || node.map_row != row || node.map_col != col) {
-            const std::string& map_path =
-                work.screens[static_cast<std::size_t>(first_map_screen + map_number)].path;
-            diagnostics.error(
-                map_path, 0, 0,
-                "node " + std::to_string(n) + " stands on " + map_name(map_number) + " at row " +
-                    std::to_string(row) + ", column " + std::to_string(col) + "; here it is on " +
-                    map_name(node.map_number) + " at row " + std::to_string(node.map_row) +
-                    ", column " + std::to_string(node.map_col));
-        }
-    };
-    check_doors(0, {{4, 49}, {8, 32}, {18, 43}, {24, 72}});
-    check_map_place(0, 1, 18, 39);
-    check_doors(64, {{5, 46}, {9, 35}, {12, 24}, {13, 58}, {15, 58}, {18, 22}, {21, 29}, {23, 37}});
-    check_node(64, 57, 72);
-    check_doors(10, {});
-    check_node(10, 2, 0);
-    check_map_place(10, 1, 6, 34);
-    check_doors(105, {});
-    check_node(105, 103, 0);
-    check_map_place(105, 0, 23, 37);
+    }
 
-    std::array<int, 3> on_map{};
-    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) {
-        ++on_map[static_cast<std::size_t>(map_of_branch(branch_of(nodes, n)))];
-    }
-    if (on_map != std::array<int, 3>{42, 28, 36}) {
-        diagnostics.error(
-            pages_dir, 0, 0,
-            "the first branch has 42 pages, the start page and the next two branches 28, the last "
-            "branch 36; here they have " +
-                std::to_string(on_map[0]) + ", " + std::to_string(on_map[1]) + " and " +
-                std::to_string(on_map[2]));
-    }
-    bool e_grave_word = false;
-    for (const Built_node& node : nodes) {
-        for (const Built_door& door : node.doors) {
-            e_grave_word =
-                e_grave_word || door.word.find(static_cast<char>(e_grave)) != std::string::npos;
+    void map_sizes() const {
+        std::array<int, 3> on_map{};
+        for (int n = 0; n < static_cast<int>(work.nodes.size()); ++n) {
+            ++on_map[static_cast<std::size_t>(map_of_branch(branch_of(work.nodes, n)))];
+        }
+        if (on_map != pages_on_map) {
+            at_pages("the first branch has " + std::to_string(pages_on_map[0]) +
+                     " pages, the start page and the next two branches " +
+                     std::to_string(pages_on_map[1]) + ", the last branch " +
+                     std::to_string(pages_on_map[2]) + "; here they have " +
+                     std::to_string(on_map[0]) + ", " + std::to_string(on_map[1]) + " and " +
+                     std::to_string(on_map[2]));
         }
     }
-    if (!e_grave_word) {
-        diagnostics.error(pages_dir, 0, 0, "at least one door word has the letter è; none has");
+
+    void e_grave_word() const {
+        for (const Built_node& each : work.nodes) {
+            for (const Built_door& door : each.doors) {
+                if (door.word.find(static_cast<char>(e_grave)) != std::string::npos) {
+                    return;
+                }
+            }
+        }
+        at_pages("at least one door word has the letter è; none has");
     }
-    bool high_offset = false;
-    for (std::size_t n = 0; n < nodes.size(); ++n) {
-        const Built_node& node = nodes[n];
-        high_offset = high_offset || node.text_offset > 32767;
-        if (node.stream_length < 201 || node.stream_length > 850) {
-            at_page(static_cast<int>(n), "a page is stored in 201 to 850 bytes; this one takes " +
-                                             std::to_string(node.stream_length) +
-                                             (node.stream_length < 201 ? " (it needs more text)"
+
+    void streams() const {
+        bool beyond = false;
+        for (std::size_t n = 0; n < work.nodes.size(); ++n) {
+            const Built_node& each = work.nodes[n];
+            beyond = beyond || each.text_offset > some_page_beyond;
+            if (each.stream_length < shortest_page_stream ||
+                each.stream_length > longest_page_stream) {
+                at_page(static_cast<int>(n),
+                        "a page is stored in " + std::to_string(shortest_page_stream) + " to " +
+                            std::to_string(longest_page_stream) + " bytes; this one takes " +
+                            std::to_string(each.stream_length) +
+                            (each.stream_length < shortest_page_stream ? " (it needs more text)"
                                                                        : " (it needs less text)"));
+            }
+        }
+        if (!beyond) {
+            at_pages("the story file's later pages start beyond byte " +
+                     std::to_string(some_page_beyond) + "; here none does");
         }
     }
-    if (!high_offset) {
-        diagnostics.error(pages_dir, 0, 0,
-                          "the story file's later pages start beyond byte 32767; here none does");
-    }
-    (void)options;
+};
 
-    // The outline: every node's doors and the fixed file names.
+// The outline: every node's doors and the fixed file names.
+void check_outline(const std::filesystem::path& data_dir, const Shape_check& shape) {
+    const auto& nodes = shape.work.nodes;
     const std::filesystem::path outline_path = data_dir / "outline.md";
-    const auto outline =
-        read_outline(outline_path, static_cast<int>(nodes.size()) - 1, most_doors, diagnostics);
+    const auto outline = read_outline(outline_path, static_cast<int>(nodes.size()) - 1, most_doors,
+                                      shape.diagnostics);
     if (!outline) {
         return;
     }
     for (const Outline_row& row : *outline) {
         const Built_node& node = nodes[static_cast<std::size_t>(row.node)];
         if (static_cast<int>(node.doors.size()) != row.doors) {
-            at_page(row.node, "this page is node " + std::to_string(row.node) + ", which has " +
-                                  std::to_string(row.doors) + " door(s) in " + shown(outline_path) +
-                                  "; the page has " + std::to_string(node.doors.size()));
+            shape.at_page(row.node, "this page is node " + std::to_string(row.node) +
+                                        ", which has " + std::to_string(row.doors) +
+                                        " door(s) in " + shown(outline_path) + "; the page has " +
+                                        std::to_string(node.doors.size()));
         }
         if (!row.fixed_name.empty() && row.fixed_name != node.name) {
-            diagnostics.error(shown(outline_path), row.line, 1,
-                              "node " + std::to_string(row.node) + " is the page '" +
-                                  row.fixed_name + "'; the pages make it '" + node.name + "'");
+            shape.diagnostics.error(shown(outline_path), row.line, 1,
+                                    "node " + std::to_string(row.node) + " is the page '" +
+                                        row.fixed_name + "'; the pages make it '" + node.name +
+                                        "'");
         }
     }
+}
+
+void check_shape(const std::filesystem::path& data_dir, const Page_set& set, const Built_work& work,
+                 Diagnostics& diagnostics) {
+    const Shape_check shape{set, work, diagnostics};
+    if (!shape.totals()) {
+        return;  // the figures below name nodes that may not exist
+    }
+    shape.door_counts();
+    shape.depth();
+    for (const Fixed_node& fixed : fixed_nodes) {
+        shape.fixed_node(fixed);
+    }
+    shape.map_sizes();
+    shape.e_grave_word();
+    shape.streams();
+    check_outline(data_dir, shape);
 }
 
 // The invariants of the tables, checked on what was built, the way the reader will use it.
@@ -590,7 +622,7 @@ std::optional<Built_work> build_work(const std::filesystem::path& data_dir,
     }
     read_screens(data_dir, options, work, diagnostics);
     if (options.check_shape) {
-        check_shape(data_dir, *set, options, work, diagnostics);
+        check_shape(data_dir, *set, work, diagnostics);
     }
     check_tables(work, options.check_shape, diagnostics);
     if (diagnostics.list().size() != errors_before) {

@@ -140,7 +140,6 @@ int Headless_pc::read_file(int handle, void* buffer, std::uint16_t count) {
 int Headless_pc::write_file(int handle, const void* buffer, std::uint16_t count) {
     if (failing(File_operation::write, files().name_of(handle))) {
         // As a full disk would: nothing lands, and the save is abandoned.
-        Emulated_pc::write_file(handle, buffer, 0);
         files().abandon(handle);
         return -1;
     }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/terminal/exit_status.hpp"
+#include "seam/exit_status.hpp"
 
 #ifndef FENMOOR_VERSION
 #define FENMOOR_VERSION "unknown"
@@ -80,7 +80,7 @@ int write_text(const char* text, const char* what) {
     }
     int error = errno;
     std::fprintf(stderr, "fenmoor: cannot write the %s: %s\n", what, std::strerror(error));
-    return unwritable_output_status;
+    return exit_unwritable_output;
 }
 
 // The reader's own long options; any other first argument that begins with "--" is a mistake
@@ -104,7 +104,7 @@ std::optional<int> answer_option(int argc, const char* const* argv) {
         std::fprintf(stderr, "fenmoor: unknown option %s\n", argv[1]);
         std::fwrite(help_text, 1, usage_length, stderr);
         std::fputs("fenmoor --help tells more.\n", stderr);
-        return unknown_option_status;
+        return exit_unknown_option;
     }
     if (is_option(argc, argv, "--help") || is_option(argc, argv, "-h")) {
         return write_text(help_text, "help");

@@ -11,7 +11,7 @@ namespace fenmoor {
 // answered on standard output; nothing when it asks for the reader. A text that cannot be written
 // is told on standard error and ends non-zero. A first argument that begins with "--" and is no
 // option of the reader is refused on standard error, with the usage line, before the terminal is
-// touched (unknown_option_status).
+// touched (exit_unknown_option).
 std::optional<int> answer_option(int argc, const char* const* argv);
 
 // Whether standard input and output are a terminal. When they are not, says so on standard error.

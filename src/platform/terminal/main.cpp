@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/terminal/command_line.hpp"
-#include "platform/terminal/exit_status.hpp"
 #include "platform/terminal/plain_pc.hpp"
 #include "platform/terminal/pointer_option.hpp"
 #include "platform/terminal/terminal_pc.hpp"
 #include "reader/plain_reading.hpp"
 #include "reader/startup.hpp"
+#include "seam/exit_status.hpp"
 
 int main(int given_argc, char** given_argv) {
     std::vector<char*> arguments(given_argv, given_argv + given_argc);
@@ -35,7 +35,7 @@ int main(int given_argc, char** given_argv) {
         return status;
     }
     if (!fenmoor::on_a_terminal()) {
-        return fenmoor::unusable_terminal_status;
+        return fenmoor::exit_display;
     }
     // On the heap: the machine with its video memory and the pictures the terminal is sent is
     // the largest thing the reader has, and the stack would otherwise grow by all of it.

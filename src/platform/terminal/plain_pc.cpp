@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "platform/cp437.hpp"
-#include "platform/terminal/exit_status.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
+#include "seam/exit_status.hpp"
 #include "seam/pc_keys.hpp"
 
 namespace fenmoor {
@@ -85,7 +85,7 @@ void Plain_pc::fail_output() {
     const int error = errno;
     std::fprintf(stderr, "fenmoor: cannot write the reading: %s\n", std::strerror(error));
     std::fflush(stderr);
-    std::_Exit(unwritable_output_status);  // the buffered rest cannot be written either
+    std::_Exit(exit_unwritable_output);  // the buffered rest cannot be written either
 }
 
 Key_or_press Plain_pc::read_key_or_press() {

@@ -44,7 +44,7 @@ class Plain_pc : public Emulated_pc, public Line_console {
     std::string shown(std::string_view bytes) const;
 
     // Writes out what is still buffered. Any write to standard output that fails, here or
-    // before, ends the program with a message on standard error and unwritable_output_status.
+    // before, ends the program with a message on standard error and exit_unwritable_output.
     void finish_output();
 
   protected:

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
+#include "platform/utf8.hpp"
 
 namespace fenmoor {
 namespace {
@@ -61,27 +62,6 @@ std::string reset_without_charsets(const std::string& reset) {
         }
     }
     return plain == "\x1b[m" || plain == "\x1b[0m" ? "\x1b[0m" : reset;
-}
-
-void append_utf8(std::string& text, std::uint32_t character) {
-    std::array<char, 4> bytes{};
-    std::size_t count = 0;
-    if (character < 0x80) {
-        bytes[count++] = static_cast<char>(character);
-    } else if (character < 0x800) {
-        bytes[count++] = static_cast<char>(0xC0 | (character >> 6));
-        bytes[count++] = static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        bytes[count++] = static_cast<char>(0xE0 | (character >> 12));
-        bytes[count++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        bytes[count++] = static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        bytes[count++] = static_cast<char>(0xF0 | (character >> 18));
-        bytes[count++] = static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        bytes[count++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        bytes[count++] = static_cast<char>(0x80 | (character & 0x3F));
-    }
-    text.append(bytes.data(), count);  // once: most of the picture is glyphs
 }
 
 // A style in 13 bits: foreground and background with 1 added (the terminal's own is -1), then

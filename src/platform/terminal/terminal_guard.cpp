@@ -26,13 +26,16 @@ constexpr int leaving_bound_ms = 300;
 // whose process group is orphaned is not stopped by SIGTTOU and must not wait for ever.
 constexpr int foreground_tries = 100;
 
+// Whole, however long the terminal's strings are. Set only while no handler can run (before
+// they are installed, or with them blocked); a handler reads the bytes, or empties the text by
+// its length alone.
 struct Prepared_text {
-    std::array<char, 256> bytes{};
+    std::string bytes;
     std::size_t length = 0;
 
     void set(const std::string& text) {
-        length = std::min(text.size(), bytes.size());
-        std::memcpy(bytes.data(), text.data(), length);
+        bytes = text;
+        length = bytes.size();
     }
 };
 

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/exit_status.hpp"
 #include "platform/terminal/size_notice.hpp"
 #include "platform/terminal/terminal_guard.hpp"
 #include "platform/terminal/window_request.hpp"
+#include "seam/exit_status.hpp"
 
 namespace fenmoor {
 namespace {
@@ -62,7 +62,7 @@ Terminal_pc::Terminal_pc(Terminal_facts facts, std::string directory, Pointer_us
             "To read line by line, for a screen reader or a script: fenmoor --plain\n",
             stderr);
         std::fflush(stdout);
-        std::exit(unusable_terminal_status);
+        std::exit(exit_display);
     }
     if (pointer == Pointer_use::reported) {
         // Given back wherever the rest of the screen is, by the guard, on every way out.

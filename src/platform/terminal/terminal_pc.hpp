@@ -32,8 +32,8 @@ enum class Pointer_use { reported, left_alone };
 class Terminal_pc : public Emulated_pc {
   public:
     // Files are looked for in `directory` ("" for the current one). Needs a terminal on standard
-    // input and output; one that cannot be used ends the process with unusable_terminal_status
-    // and a message on standard error.
+    // input and output; one that cannot be used ends the process with exit_display and a
+    // message on standard error.
     explicit Terminal_pc(std::string directory = "", Pointer_use pointer = Pointer_use::reported);
     ~Terminal_pc() override;
 

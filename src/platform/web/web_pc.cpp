@@ -1,11 +1,7 @@
 #include "platform/web/web_pc.hpp"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
 namespace fenmoor {
@@ -14,38 +10,13 @@ namespace {
 // Handles of the work's files are moved past any handle the saves folder gives out.
 constexpr int work_handle_base = 1 << 20;
 
-bool is_unfinished_save(std::string_view name) {
-    constexpr std::string_view suffix = ".new";
-    return name.size() > 1 + suffix.size() && name.front() == '.' &&
-           name.substr(name.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
-
-void remove_unfinished_saves(const std::string& folder) {
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (is_unfinished_save(entry->d_name)) {
-            leftovers.emplace_back(entry->d_name);
-        }
-    }
-    ::closedir(listing);
-    for (const std::string& name : leftovers) {
-        ::unlink((folder + "/" + name).c_str());
-    }
-}
 
 Web_pc::Web_pc(Page& page, Web_folders folders, bool saves_kept)
     : Emulated_pc(colour_display, folders.saves),
       page_(page),
       work_files_(folders.work),
-      saves_kept_(saves_kept) {
-    fenmoor::remove_unfinished_saves(folders.saves);
-}
+      saves_kept_(saves_kept) {}
 
 bool Web_pc::is_work_handle(int handle) {
     return handle >= work_handle_base;

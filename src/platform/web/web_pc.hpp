@@ -60,8 +60,4 @@ class Web_pc : public Emulated_pc {
     bool presented_once_ = false;
 };
 
-// Removes what a save cut short by an earlier edition left in `folder`: the hidden
-// ".NAME.XXXXXXXX.new" files. Start-up removes what the present saves leave (Pc).
-void remove_unfinished_saves(const std::string& folder);
-
 }  // namespace fenmoor

@@ -200,11 +200,12 @@ class Front_end(unittest.TestCase):
         session.send_bytes(["35", "41"])
         self.assertEqual(next_keys(1), ["E0 48"])
         # Only the Esc has come: it acts as the Esc key, and the rest when it comes is no key.
+        # The rest is sent once the Esc has been taken, however long the machine took.
         session.send_bytes(["1b"])
-        time.sleep(0.08)
+        self.assertEqual(next_keys(1), ["1B"])
         session.send_bytes(["4f", "42"])
         session.send_bytes(MARKER[:1])
-        self.assertEqual(next_keys(2), ["1B", MARKER[1]])
+        self.assertEqual(next_keys(1), [MARKER[1]])
 
     def test_a_lone_escape_acts_at_once(self):
         session, next_keys = self.start_logging()

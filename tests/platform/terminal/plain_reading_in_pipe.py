@@ -21,6 +21,12 @@ MARKS = "',\"-"
 TREE_LINE = re.compile(r"^\s*(\d+)( +)(?:\{([^}]*)\} )?(.*?)  \[[^\]]*, (\d+) doors?\]$")
 
 
+def node_total():
+    """The number of pages the work's shape fixes (src/state/work_shape.hpp)."""
+    with open(os.path.join(DATA, "..", "src", "state", "work_shape.hpp"), encoding="utf-8") as shape:
+        return int(re.search(r"inline constexpr int node_total = (\d+);", shape.read()).group(1))
+
+
 class Node:
     def __init__(self, number, word, title, door_count, parent):
         self.number, self.word, self.title = number, word, title
@@ -139,7 +145,7 @@ class Plain_reading(unittest.TestCase):
     def test_the_walk_shows_every_page_as_decoded_with_its_doors(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
         self.assertEqual(self.result.stderr, b"")
-        self.assertEqual(len(self.nodes), 106)
+        self.assertEqual(len(self.nodes), node_total())
         self.assertEqual(set(self.shown), set(self.nodes))
         lines = self.result.stdout.decode("utf-8").split("\n")
         titles = {node.title for node in self.nodes.values()}
@@ -159,7 +165,7 @@ class Plain_reading(unittest.TestCase):
                 else:
                     self.assertEqual(doors, [f"{door} {child.word.strip(MARKS)}" for door, child
                                              in enumerate(node.children, start=1)])
-        self.assertEqual(len(checked), 106)
+        self.assertEqual(len(checked), node_total())
 
     def test_an_ascii_locale_gets_the_same_walk_in_ascii(self):
         ascii_result = read_plain(self.commands, self.folder, locale="C")

@@ -23,7 +23,7 @@ TMUX = None
 # The reader's exit statuses (src/seam/exit_status.hpp).
 EXIT_STORY_FILE = 3
 EXIT_DISPLAY = 5
-EXIT_UNKNOWN_OPTION = 2  # the terminal front end's own (src/platform/terminal/exit_status.hpp)
+EXIT_UNKNOWN_OPTION = 2
 
 # Terminal colours of the title screen's attributes (16-colour terminal).
 BLUE, MAGENTA, CYAN, LIGHT_GREY, BRIGHT_WHITE = 4, 5, 6, 7, 15

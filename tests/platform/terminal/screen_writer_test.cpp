@@ -13,6 +13,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/glyph_fallback.hpp"
+#include "platform/utf8.hpp"
 #include "support/case_name.hpp"
 
 namespace fenmoor {
@@ -228,16 +229,7 @@ class Small_terminal {
 
 std::string utf8(char32_t character) {
     std::string text;
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
+    append_utf8(text, character);
     return text;
 }
 

@@ -197,15 +197,6 @@ TEST(Web_pc, ReadsTheStoryFromTheWorksFolderAndNeverWritesThere) {
     EXPECT_EQ(visit.page.syncs, 0) << "reading syncs nothing";
 }
 
-TEST(Web_pc, RemovesWhatASaveCutShortLeftInTheKeptFolder) {
-    Visit visit;
-    put(visit.saves / ".bookmark.dat.1a2b3c4d.new", "half");
-    put(visit.saves / "bookmark.dat", "mmmmmmmmmmmm");
-    put(visit.saves / "notes.new", "a file of the reader's own name");
-    Web_pc pc(visit.page, visit.folders(), true);
-    EXPECT_EQ(names_in(visit.saves), (std::vector<std::string>{"bookmark.dat", "notes.new"}));
-}
-
 // Quits from the first page through its first door, saving a bookmark set there.
 void quit_saving_a_bookmark(Fake_page& page) {
     for (const char* name : {"Enter", "ArrowDown", "Enter", "b", "s", "Escape", "q", "y", "y"}) {
