@@ -5,69 +5,33 @@
 // through the work's own text as one verse file). Medians over RUNS starts (9 unless given) and
 // over every page turn; the ratios reader / pager are printed last. The pager is `less` from PATH,
 // or FENMOOR_PAGER.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "page/page_decoder.hpp"
-#include "platform/cp437.hpp"
-#include "state/story_tables.hpp"
+#include "on_a_pty.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using fenmoor::bench::Clock;
 
 // No output for this long: what a key asked for is drawn. Processor time is read from the
 // kernel's account of the process, so this wait costs the figures nothing.
 constexpr int quiet_ms = 60;
 constexpr int page_turns = 40;
 
-void append_utf8(std::string& text, char32_t character) {
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 // Every page of the work, decoded, as the lines of one text file: what the pager reads.
 std::string verse_file() {
-    std::ifstream in(FENMOOR_STORY_FILE, std::ios::binary);
-    std::string story{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(story.data()),
-                                        story.size());
+    std::string story = fenmoor::bench::story_file();
     std::string text;
-    for (const fenmoor::Node& node : fenmoor::node_table) {
-        fenmoor::Page_text page{};
-        fenmoor::decode_page(bytes, node.text_offset, page);
-        for (std::size_t row = 0; row < 25; ++row) {
-            std::size_t end = 80;
-            while (end > 0 && (page[row * 80 + end - 1] == ' ' || page[row * 80 + end - 1] == 0)) {
-                --end;
-            }
-            for (std::size_t column = 0; column < end; ++column) {
-                append_utf8(text, fenmoor::cp437_to_unicode(page[row * 80 + column]));
-            }
+    for (int node = 0; node < fenmoor::node_total; ++node) {
+        for (const std::string& row : fenmoor::bench::page_rows(story, node)) {
+            text += row;
             text += '\n';
         }
     }
@@ -82,91 +46,31 @@ struct Program {
     std::string between_turns;           // pressed before each turn, not counted
 };
 
-class On_a_pty {
+// A program on its own 80x25 terminal, timed and measured by the kernel's account of it.
+class Measured {
   public:
-    On_a_pty(const Program& program, const std::string& folder) {
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 25;
-        started_ = Clock::now();
-        child_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (child_ < 0) {
-            std::perror("forkpty");
-            std::exit(1);
-        }
-        if (child_ == 0) {
-            if (chdir(folder.c_str()) != 0) {
-                _exit(127);
-            }
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            setenv("LESSHISTFILE", "-", 1);
-            unsetenv("LESS");
-            unsetenv("NO_COLOR");
-            std::vector<char*> argv;
-            for (const std::string& argument : program.arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~On_a_pty() {
-        if (child_ > 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        close(master_);
-    }
-    On_a_pty(const On_a_pty&) = delete;
-    On_a_pty& operator=(const On_a_pty&) = delete;
+    Measured(const Program& program, const std::string& folder)
+        : on_(program.arguments, folder, "xterm-256color", 80, 25) {}
 
-    // Reads until the program has been quiet for a while; the time of the last byte read.
-    Clock::time_point drawn() {
-        Clock::time_point last = Clock::now();
-        pollfd output{master_, POLLIN, 0};
-        while (poll(&output, 1, quiet_ms) > 0) {
-            char buffer[8192];
-            if (read(master_, buffer, sizeof buffer) <= 0) {
-                break;
-            }
-            last = Clock::now();
-        }
-        return last;
+    double start_up_ms() {
+        Clock::time_point drawn = on_.read_until_quiet(quiet_ms).last;
+        return std::chrono::duration<double, std::milli>(drawn - on_.started()).count();
     }
     void press(const std::string& keys) {
-        if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
-            std::perror("write");
-        }
-        drawn();
+        on_.send(keys);
+        on_.read_until_quiet(quiet_ms);
     }
-    double start_up_ms() {
-        return std::chrono::duration<double, std::milli>(drawn() - started_).count();
-    }
-
     // Processor time the process has had, in nanoseconds.
     long long processor_ns() const {
-        std::ifstream stat("/proc/" + std::to_string(child_) + "/schedstat");
+        std::ifstream stat("/proc/" + std::to_string(on_.pid()) + "/schedstat");
         long long ran = 0;
         stat >> ran;
         return ran;
     }
-    // Ends the program; its peak resident memory in KB.
-    long peak_resident_kb() {
-        kill(child_, SIGKILL);
-        int status = 0;
-        rusage usage{};
-        wait4(child_, &status, 0, &usage);
-        child_ = -1;
-        return usage.ru_maxrss;
-    }
+    long peak_resident_kb() { return on_.end_for_peak_resident_kb(); }
 
   private:
-    int master_ = -1;
-    pid_t child_ = -1;
-    Clock::time_point started_;
+    fenmoor::bench::On_a_pty on_;
 };
 
 template <typename T>
@@ -190,7 +94,7 @@ Figures measure(const Program& program, const std::string& folder, int runs) {
     std::vector<long> peaks;
     std::vector<long long> turns;
     for (int run = 0; run < runs; ++run) {
-        On_a_pty on(program, folder);
+        Measured on(program, folder);
         start_ups.push_back(on.start_up_ms());
         on.press(program.before_turns);
         for (int turn = 0; turn < page_turns; ++turn) {

@@ -4,120 +4,49 @@
 // of the start page and PgUp back), beside the page's own text bytes: its rows as UTF-8 up to
 // their last character, with a line end each, as the page would be as a text file. For a few
 // terminal types, in an 80x25 window and in a larger one where the picture is centred.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "page/page_decoder.hpp"
-#include "platform/cp437.hpp"
-#include "state/story_tables.hpp"
+#include "on_a_pty.hpp"
 
 namespace {
 
+using fenmoor::bench::On_a_pty;
+
 constexpr int quiet_ms = 150;  // no output for this long: the action is drawn
 
-std::string story_file() {
-    std::ifstream in(FENMOOR_STORY_FILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::size_t utf8_length(char32_t character) {
-    return character < 0x80 ? 1 : character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
-}
-
 std::size_t page_text_bytes(const std::string& story, int node) {
-    fenmoor::Page_text page{};
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(story.data()),
-                                        story.size());
-    fenmoor::decode_page(bytes, fenmoor::node_table[node].text_offset, page);
+    std::vector<std::string> rows = fenmoor::bench::page_rows(story, node);
     std::size_t total = 0;
     std::size_t line_ends = 0;
-    for (std::size_t row = 0; row < 25; ++row) {
-        std::size_t end = 80;
-        while (end > 0 && (page[row * 80 + end - 1] == ' ' || page[row * 80 + end - 1] == 0)) {
-            --end;
-        }
-        for (std::size_t column = 0; column < end; ++column) {
-            total += utf8_length(fenmoor::cp437_to_unicode(page[row * 80 + column]));
-        }
-        if (end > 0) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        total += rows[row].size();
+        if (!rows[row].empty()) {
             line_ends = row + 1;
         }
     }
     return total + line_ends;
 }
 
+// The reader on its own terminal: the bytes it writes for each key.
 class Reader_on_a_pty {
   public:
     Reader_on_a_pty(const std::string& folder, const std::string& terminal_type, int columns,
-                    int rows) {
-        winsize size{};
-        size.ws_col = static_cast<unsigned short>(columns);
-        size.ws_row = static_cast<unsigned short>(rows);
-        child_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (child_ < 0) {
-            std::perror("forkpty");
-            std::exit(1);
-        }
-        if (child_ == 0) {
-            if (chdir(folder.c_str()) != 0) {
-                _exit(127);
-            }
-            setenv("TERM", terminal_type.c_str(), 1);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            unsetenv("NO_COLOR");
-            execl(FENMOOR_PROGRAM, FENMOOR_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Reader_on_a_pty() {
-        kill(child_, SIGTERM);
-        drawn();
-        waitpid(child_, nullptr, 0);
-        close(master_);
-    }
-    Reader_on_a_pty(const Reader_on_a_pty&) = delete;
-    Reader_on_a_pty& operator=(const Reader_on_a_pty&) = delete;
+                    int rows)
+        : on_({FENMOOR_PROGRAM}, folder, terminal_type, columns, rows) {}
 
-    // The bytes written since the last call, once the reader has been quiet for a while.
-    std::size_t drawn() {
-        std::size_t total = 0;
-        pollfd output{master_, POLLIN, 0};
-        while (poll(&output, 1, quiet_ms) > 0) {
-            char buffer[4096];
-            ssize_t got = read(master_, buffer, sizeof buffer);
-            if (got <= 0) {
-                break;
-            }
-            total += static_cast<std::size_t>(got);
-        }
-        return total;
-    }
-
+    std::size_t drawn() { return on_.read_until_quiet(quiet_ms).bytes; }
     std::size_t press(const std::string& key) {
-        if (write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
-            std::perror("write");
-        }
+        on_.send(key);
         return drawn();
     }
 
   private:
-    int master_ = -1;
-    pid_t child_ = -1;
+    On_a_pty on_;
 };
 
 const std::string down = "\x1b[B";
@@ -170,7 +99,7 @@ void measure(const std::string& folder, const std::string& story, const std::str
 }  // namespace
 
 int main() {
-    std::string story = story_file();
+    std::string story = fenmoor::bench::story_file();
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("terminal_bytes." + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
